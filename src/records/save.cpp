@@ -403,6 +403,7 @@ void Save::deletionPath()
 void Save::finishSave()
 {
     f.ws.SavedState = 1;
+    f.ws.typedWork = {};
     if (f.ws.NewRecordMode == 1) {
         skipOnFailure([&] { Form1::need(f.rsAircraft).MoveLast(); });
         f.ws.NewRecordMode = 0;

@@ -371,6 +371,8 @@ void ShowStoredRecord(Form1& f, const ShowVariant& variant) {
         f.ClearWorksheet();
         return;
     }
+    // The record takes the place of whatever was typed, a search's example too.
+    f.ws.typedWork = {};
     const WeighingKey key{row.at("Tail"), row.at("Date")};
     showHeader(f, row);
     showWeighingPointsAndFluids(f, row, variant);

@@ -84,6 +84,10 @@ void Form1::ClearWorksheet() {
         if (!keepCriteria) t->setText("");
     for (TextBox* t : {&Text14, &Text15, &Text16, &Text13, &Text23, &Text24, &Text27})
         t->setText("");
+
+    // What the user typed goes with the text that held it.
+    ws.typedWork.elsewhere = false;
+    if (!keepCriteria) ws.typedWork.searchBoxes = false;
 }
 
 }  // namespace wb

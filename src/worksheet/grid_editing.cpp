@@ -40,6 +40,13 @@ void GridEditing::momentRefused(Grid& g, int toCol) {
     g.setCol(toCol);
 }
 
+// A cell, a mark or a row the user changed: the worksheet is unsaved and
+// holds typed work.
+void GridEditing::userEdited() {
+    f.ws.SavedState = 0;
+    f.ws.typedWork.elsewhere = true;
+}
+
 void GridEditing::numericRefused(NumericRefusal why) {
     f.services.dialogs->MsgBox("Please re-enter value", msgbox::kInformation,
                                why == NumericRefusal::OutOfRange ? "Number out of range" : "Entry must be numeric");
@@ -79,7 +86,7 @@ void GridEditing::KeyPress(const GridTable& t, int& keyAscii) {
         return;
     }
     applyKey(g, keyAscii, t.columns[g.col()] == ColumnKind::Text);
-    f.ws.SavedState = 0;  // the user's edit, also of a mark
+    userEdited();  // also of a mark
     takeCellText(t, g);
 }
 
@@ -129,7 +136,7 @@ void GridEditing::CellEdit(const GridTable& t, EditCommand command, const std::s
         }
         f.ws.CellEditing = 1;
         g.setText(text);
-        f.ws.SavedState = 0;
+        userEdited();
         takeCellText(t, g);
         return;
     }
@@ -137,7 +144,7 @@ void GridEditing::CellEdit(const GridTable& t, EditCommand command, const std::s
     if (command == EditCommand::Cut) f.clipboard().setText(g.text());
     f.ws.CellEditing = 1;
     g.setText("");
-    f.ws.SavedState = 0;
+    userEdited();
     // An emptied number is no entry yet, as after a refused one, without the notice.
     if (t.isNumberCol(col))
         t.arrays(f.ws)[col][g.row()] = Value("");
@@ -193,7 +200,7 @@ void GridEditing::KeyDown(const GridTable& t, int& keyCode, int) {
 
     g.RemoveItem(g.row());
     g.AddItem("", g.rows());
-    f.ws.SavedState = 0;
+    userEdited();
     const RowArrays arrays = t.arrays(f.ws);
     const int cols = static_cast<int>(t.columns.size());
     for (int i = 0; i < g.rows(); ++i) {

@@ -38,6 +38,7 @@ private:
     void enterMove(const GridTable& t);
     void applyKey(Grid& g, int keyAscii, bool textColumn);
     void takeCellText(const GridTable& t, Grid& g);
+    void userEdited();
     void numericRefused(NumericRefusal why);
     void notEditable();
     void momentRefused(Grid& g, int toCol);

@@ -28,12 +28,25 @@ void HeaderFields::connect() {
                          &f.Text8, &f.Text9, &f.Text10, &f.Text11, &f.Text12, &f.Text13, &f.Text22})
         box->Change = [this] { markUnsaved(); };
 
-    // The CG ranges have no Change handler: only the user's edits mark them.
-    for (TextBox* box : {&f.Text14, &f.Text15, &f.Text16})
-        box->UserEdit = [this](const std::string&, bool&) { markUnsaved(); };
+    // The user's edits are typed work, in the search boxes or elsewhere.
+    for (TextBox* box : {&f.Text1, &f.Text2, &f.Text3, &f.Text4, &f.Text5, &f.Text6, &f.Text22, &f.Text12, &f.Text7})
+        box->UserEdit = [this](const std::string&, bool&) { f.ws.typedWork.searchBoxes = true; };
+    f.Text13.UserEdit = [this](const std::string&, bool&) { f.ws.typedWork.elsewhere = true; };
 
-    for (TextBox* box : {&f.Text8, &f.Text9, &f.Text10, &f.Text11})
-        box->UserEdit = [this](const std::string& newText, bool& cancel) { numberBoxEdit(newText, cancel); };
+    // The CG ranges have no Change handler: only the user's edits mark them.
+    for (TextBox* box : {&f.Text14, &f.Text15, &f.Text16}) {
+        box->UserEdit = [this](const std::string&, bool&) {
+            markUnsaved();
+            f.ws.typedWork.elsewhere = true;
+        };
+    }
+
+    for (TextBox* box : {&f.Text8, &f.Text9, &f.Text10, &f.Text11}) {
+        box->UserEdit = [this](const std::string& newText, bool& cancel) {
+            numberBoxEdit(newText, cancel);
+            if (!cancel) f.ws.typedWork.elsewhere = true;
+        };
+    }
 
     for (TextBox* box : {&f.Text23, &f.Text24, &f.Text27}) {
         box->Click = [this] { resultBoxClick(); };

@@ -1,9 +1,9 @@
 #pragma once
 // The header boxes: Enter moves along the header order, the tail number is
 // upper-cased as it is typed, a change of text (in the CG ranges: the user's
-// edit) marks the worksheet unsaved, the number boxes refuse a number cut short
-// by a comma or a second point, and the result boxes refuse a click and every
-// edit.
+// edit) marks the worksheet unsaved, the user's edits of the worksheet's boxes
+// count as typed work, the number boxes refuse a number cut short by a comma
+// or a second point, and the result boxes refuse a click and every edit.
 #include <string>
 
 #include "app/subsystem.h"

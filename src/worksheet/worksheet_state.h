@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/value.h"
+#include "worksheet/typed_work.h"
 
 namespace wb {
 
@@ -39,6 +40,9 @@ struct WorksheetState {
     int16_t CellEditing = 0;         // 1 while a grid cell is being typed into
     int16_t Grid1EditCol = 0, Grid2EditCol = 0, Grid3EditCol = 0, Grid4EditCol = 0;
     int16_t Grid1EditRow = 0, Grid2EditRow = 0, Grid3EditRow = 0, Grid4EditRow = 0;
+
+    // What the user typed since the worksheet was last saved, started or shown.
+    TypedWork typedWork;
 
     // Totals (Single).
     float NewEmptyWeight = 0, NewEmptyCG = 0, NewEmptyMoment = 0;
