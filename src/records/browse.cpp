@@ -2,6 +2,7 @@
 
 #include "app/first_run_advice.h"
 #include "app/form1.h"
+#include "app/shell.h"
 #include "platform/dialogs.h"
 #include "records/read_transaction.h"
 
@@ -50,6 +51,7 @@ void Browse::Command3D17_Click() { moveButton(Button::Previous); }
 
 void Browse::moveButton(Button button) {
     WorksheetState& ws = f.ws;
+    if (!typedWorkMayGo()) return;
     // With no record database there is nothing to step through: the user is
     // told why and what to do, and nothing further happens.
     if (!f.dbRecords) {
@@ -89,6 +91,17 @@ void Browse::moveButton(Button button) {
     BrowseRecords();
 }
 
+// Whether the user's typed work may go: the press clears everything but the
+// nine search boxes, and those it clears, or fills from the record it shows,
+// unless it is a search (a new record on screen), which takes them as its
+// example. Typed work is given up only when the user says so.
+bool Browse::typedWorkMayGo() {
+    const TypedWork& typed = f.ws.typedWork;
+    const bool discards = typed.elsewhere || (typed.searchBoxes && f.ws.NewRecordMode != 1);
+    return !discards || f.services.dialogs->MsgBox("OK to move to another record without saving?",
+                                                   Shell::kUnsavedQuestion, Shell::kNotSavedTitle) == msgbox::kYes;
+}
+
 // The end of the set in the chosen direction: search mode ends.
 void Browse::noRecordsThisDirection() {
     endReads();
@@ -111,6 +124,7 @@ SearchExample Browse::typedExample() const {
 bool Browse::searchByExample() {
     WorksheetState& ws = f.ws;
     ws.NewRecordMode = 0;
+    ws.typedWork.searchBoxes = false;  // the example typed is used up
     const std::vector<SearchStep> steps = searchSteps(typedExample());
     for (const SearchStep& step : steps) {
         ws.SearchFilter = step.filterText;

@@ -43,6 +43,7 @@ public:
 private:
     enum class Button { Next, Previous };
     void moveButton(Button button);
+    bool typedWorkMayGo();
     // The search by example, when a new record is on screen, then the move and
     // the show. Nothing is moved or shown when the search found no match, or
     // when the browse set has no row to go to.

@@ -14,8 +14,9 @@
 // worksheet whose totals fail is neither stored nor printed. No unsaved edit
 // is discarded without the question: New, Exit and the window's close button
 // ask whenever the worksheet differs from what was last saved, started or
-// shown (Next and Previous browse away by design; a deletion is asked for;
-// the end of the desktop session asks nothing).
+// shown (a deletion is asked for; the end of the desktop session asks
+// nothing). Next and Previous answered No to their question change nothing:
+// not the screen, the flags, nor the place in the browse and search sets.
 //
 //   WB_RANDOM_EVENTS  number of events (default 5000)
 //   WB_RANDOM_SEED    seed (default fixed); the seed used is printed
@@ -24,6 +25,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <cstdlib>
 #include <iostream>
@@ -410,6 +412,32 @@ std::string contentOf(const Form1& f) {
     return out;
 }
 
+// All that a move answered No must leave as it was, as one text: every box
+// and grid row, the flags, the typed work, and the browse and search sets
+// with the rows they stand on.
+std::string screenAndPlaceOf(const Form1& f) {
+    std::string out;
+    for (const Control* c : f.controls()) {
+        if (const auto* t = dynamic_cast<const TextBox*>(c)) out += t->text() + "|";
+        if (const auto* g = dynamic_cast<const Grid*>(c))
+            for (int r = 0; r < g->rows(); ++r) out += g->rowText(r) + "|";
+    }
+    const WorksheetState& ws = f.ws;
+    for (int flag : std::initializer_list<int>{ws.SavedState, ws.SearchActive, ws.NewRecordMode, ws.PreviousListPending, ws.BrowseStarted,
+                     ws.MoveDirection, ws.CellEditing, int(ws.typedWork.searchBoxes), int(ws.typedWork.elsewhere)})
+        out += std::to_string(flag) + ",";
+    for (const std::shared_ptr<Recordset>& set : {f.rsAircraft, f.rsFound}) {
+        out += std::to_string(reinterpret_cast<std::uintptr_t>(set.get())) + ":";
+        try {
+            out += !set ? "" : set->IsBOF() ? "BOF" : set->IsEOF() ? "EOF" : set->field("Tail").toText() + " " + set->field("Date").toText();
+        } catch (const RuntimeError& e) {
+            out += "failure " + std::to_string(e.number());
+        }
+        out += "|";
+    }
+    return out;
+}
+
 // The figures a fresh recalculation of the worksheet gives, as its boxes
 // would show them; nothing when it overflows.
 struct FreshFigures {
@@ -498,7 +526,8 @@ public:
         out << "  printouts checked against fresh totals " << printoutsChecked_ << ", refused for overflowing totals "
             << printoutsRefused_ << "; saves refused for them " << savesRefused_ << "\n";
         out << "  discards of an unsaved edit (New, Exit, close button) " << discardsAsked_
-            << ", each asked first; sessions ended without a question " << sessionEnds_ << "\n";
+            << ", each asked first; sessions ended without a question " << sessionEnds_
+            << "; moves answered No, changing nothing " << movesRefused_ << "\n";
         for (const auto& [text, count] : failures_) out << "  contained " << count << "x: " << text << "\n";
         for (const auto& [text, count] : dialogs_.shown) out << "  message " << count << "x: " << text << "\n";
     }
@@ -580,11 +609,18 @@ private:
                 if (form_->ws.NewRecordMode == 1 && !answered(msgbox::kNo)) clean_ = contentOf(*form_);
             };
         }
-        // Next and Previous browse away from the worksheet by design.
+        // Next and Previous browse away from what was saved, started or
+        // shown; answered No, their question leaves everything as it was.
         for (CommandButton* move : {&f.Command3D16, &f.Command3D17}) {
             const std::function<void()> click = move->Click;
             move->Click = [this, click] {
+                const std::string before = screenAndPlaceOf(*form_);
+                dialogs_.answers.clear();
                 click();
+                if (answered(msgbox::kNo)) {
+                    ++movesRefused_;
+                    EXPECT_EQ(screenAndPlaceOf(*form_), before) << "event " << event_ << ": a move answered No changed something";
+                }
                 clean_ = contentOf(*form_);
             };
         }
@@ -868,6 +904,7 @@ private:
     std::vector<std::string> totalsChanged_;  // event: saved totals -> shown totals
     std::string clean_;  // the worksheet as last saved, started or shown (contentOf)
     long printoutsChecked_ = 0, printoutsRefused_ = 0, savesRefused_ = 0, discardsAsked_ = 0, sessionEnds_ = 0;
+    long movesRefused_ = 0;
 };
 
 TEST(RandomEvents, TheProgramHoldsUnderRandomInput) {
