@@ -87,6 +87,30 @@ std::string cutToBuffer(const std::string& line, int bufferLen) {
     return utf8::left(line, static_cast<size_t>(bufferLen));
 }
 
+std::vector<std::string> bufferPieces(const std::string& line, int bufferLen) {
+    if (bufferLen < 2) throw RuntimeError(kInvalidCall, "Line buffer shorter than 2");
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    do {
+        const size_t full = start + utf8::offsetOf(std::string_view(line).substr(start), bufferLen);
+        size_t end = full;
+        if (full < line.size()) {
+            if (line.find_first_not_of(" \t", full) == std::string::npos) {
+                pieces.push_back(line.substr(start, full - start));
+                break;  // only blanks past the buffer
+            }
+            // Before the last word that starts inside the buffer or just past it.
+            size_t wordStart = full;
+            while (wordStart > start && !(isBlank(line[wordStart - 1]) && !isBlank(line[wordStart])))
+                --wordStart;
+            if (wordStart > start) end = wordStart;
+        }
+        pieces.push_back(line.substr(start, end - start));
+        start = end;
+    } while (start < line.size());
+    return pieces;
+}
+
 std::string fillLineBuffer(const std::string& line, int bufferLen) {
     if (bufferLen < 2) throw RuntimeError(kInvalidCall, "Line buffer shorter than 2");
     std::string buffer = utf8::encode(static_cast<char32_t>(bufferLen % 256)) +

@@ -28,6 +28,15 @@ std::string wrappedLine(const std::string& text, double width, const Font& font,
 // characters (nothing when the length is below 1).
 std::string cutToBuffer(const std::string& line, int bufferLen);
 
+// A line as it prints through a buffer of `bufferLen` characters: one piece
+// when it fits, else one piece per printed line, each at most that long. A
+// piece ends before the last word that starts inside the buffer, or at the
+// buffer's end inside a word longer than the buffer. Blanks that end the line
+// past the buffer hang there, as blanks hang past the width, and make no piece
+// of their own. The pieces joined in order give the line less only those
+// blanks. Fails with 5 when bufferLen is below 2.
+std::vector<std::string> bufferPieces(const std::string& line, int bufferLen);
+
 // The whole buffer after a line was copied into it: the buffer starts as the
 // character bufferLen % 256, the character bufferLen / 256 and bufferLen - 2
 // blanks; the line, cut to bufferLen, overwrites its start. Fails with 5 when

@@ -309,13 +309,16 @@ void PrintFrame::NotesBlock(const NotesLayout& layout) {
 
     const int32_t n = GetTextBoxLineCount(notes);
     for (int32_t k = 1; k <= n; ++k) {
-        f.ws.LineBuffer = GetTextBoxLine(k - 1, notes);
-        if (p.currentY() >= p.scaleTop() + p.scaleHeight()) {
-            p.EndDoc();
-            p.setCurrentY(p.scaleTop() + 2000);
+        const int32_t printedLines = GetTextBoxLinePieceCount(k - 1, notes);
+        for (int32_t piece = 0; piece < printedLines; ++piece) {
+            f.ws.LineBuffer = GetTextBoxLine(k - 1, notes, piece);
+            if (p.currentY() >= p.scaleTop() + p.scaleHeight()) {
+                p.EndDoc();
+                p.setCurrentY(p.scaleTop() + 2000);
+            }
+            p.setCurrentX(layout.left);
+            p.Print(f.ws.LineBuffer);
         }
-        p.setCurrentX(layout.left);
-        p.Print(f.ws.LineBuffer);
     }
 }
 
@@ -335,12 +338,22 @@ int32_t PrintFrame::GetTextBoxLineCount(TextBox& box) {
     return static_cast<int32_t>(wrapped(box).size());
 }
 
-std::string PrintFrame::GetTextBoxLine(const int32_t& LineIndex, TextBox& box) {
+std::vector<std::string> PrintFrame::pieces(const int32_t& LineIndex, TextBox& box) {
     const std::vector<std::string>& lines = wrapped(box);
     const std::string line =
         LineIndex >= 0 && LineIndex < static_cast<int32_t>(lines.size()) ? lines[LineIndex] : "";
-    f.ws.LineBuffer = fillLineBuffer(line, f.ws.LineBufferLen);
-    return cutToBuffer(line, f.ws.LineBufferLen);
+    return bufferPieces(line, f.ws.LineBufferLen);
+}
+
+int32_t PrintFrame::GetTextBoxLinePieceCount(const int32_t& LineIndex, TextBox& box) {
+    return static_cast<int32_t>(pieces(LineIndex, box).size());
+}
+
+std::string PrintFrame::GetTextBoxLine(const int32_t& LineIndex, TextBox& box, int32_t Piece) {
+    const std::vector<std::string> all = pieces(LineIndex, box);
+    const std::string piece = Piece >= 0 && Piece < static_cast<int32_t>(all.size()) ? all[Piece] : "";
+    f.ws.LineBuffer = fillLineBuffer(piece, f.ws.LineBufferLen);
+    return piece;
 }
 
 namespace {

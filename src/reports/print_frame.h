@@ -97,15 +97,21 @@ public:
     void PreviousEmptyRow(float y, const std::string& weightMask);
 
     // The notes of Text13, wrapped by the box at the given width in the
-    // printer's font; past the page bottom the document ends and the lines go
+    // printer's font; a line longer than the line buffer goes on in the next
+    // printed lines. Past the page bottom the document ends and the lines go
     // on at ScaleTop + 2000. The box gets its width and font back, also when a
     // step fails.
     void NotesBlock(const NotesLayout& layout);
     int32_t GetTextBoxLineCount(TextBox& box);
-    std::string GetTextBoxLine(const int32_t& LineIndex, TextBox& box);
+    // The printed lines that line LineIndex takes through the line buffer
+    // (LineBufferLen characters), and piece Piece of them ("" past the last).
+    // LineBuffer holds the buffer as the piece left it.
+    int32_t GetTextBoxLinePieceCount(const int32_t& LineIndex, TextBox& box);
+    std::string GetTextBoxLine(const int32_t& LineIndex, TextBox& box, int32_t Piece = 0);
 
 private:
     const std::vector<std::string>& wrapped(TextBox& box);
+    std::vector<std::string> pieces(const int32_t& LineIndex, TextBox& box);
     struct Wrap {
         std::string text;
         int width = -1;

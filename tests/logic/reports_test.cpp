@@ -392,6 +392,29 @@ TEST(NotesBlock, TheBoxWrapsAtThePrintWidthAndTheBufferCutsLines) {
     EXPECT_EQ(frame.GetTextBoxLine(3, box), "cc");
 }
 
+// A line that the box's wrap makes longer than the line buffer (a printer's
+// narrow characters do) goes on in the next printed lines, one line height
+// apart, across the page bottom too; the words the buffer would cut move on
+// whole.
+TEST(NotesBlock, ALineLongerThanTheBufferGoesOnInTheNextPrintedLines) {
+    ReportsFixture t;
+    PrintFrame frame(t.f(), t.printer);
+    t.f().Text13.setText(std::string(20, 'i') + " done\r\nnext");
+    t.printer.setFontName("Arial");
+    t.printer.takeLog();
+    frame.NotesBlock({14800, 100, 8, 7900, 8});
+    EXPECT_EQ(t.printer.takeLog(), (Log{
+                                       "text 100 14800 \"Arial\" 8 \"iiiiiiii\"",
+                                       "text 100 14984 \"Arial\" 8 \"iiiiiiii\"",
+                                       "enddoc",
+                                       "text 100 2000 \"Arial\" 8 \"iiii \"",
+                                       "text 100 2184 \"Arial\" 8 \"done\"",
+                                       "text 100 2368 \"Arial\" 8 \"next\"",
+                                   }));
+    EXPECT_EQ(t.f().ws.LineBuffer, "next");
+    EXPECT_EQ(t.f().ws.LineBufferLen, 8);
+}
+
 // A worksheet whose totals cannot be computed prints nothing; the user is told
 // why. Each printout computes the totals afresh, so none prints a stale one.
 TEST(Printouts, PrintNothingWhenTheTotalsOverflowAndNothingStale) {

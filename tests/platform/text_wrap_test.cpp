@@ -100,3 +100,37 @@ TEST(TextWrap, CharactersBeyondAsciiCountOnce) {
     EXPECT_EQ(fillLineBuffer("", 200).substr(0, 3), "È\x00"s);  // the size word as two characters
     EXPECT_EQ(fillLineBuffer("ŁŁŁŁŁ", 4), "ŁŁŁŁ");
 }
+
+// A line longer than the line buffer prints in pieces, each on a line of its
+// own: nothing of it is lost but the blanks that hang at its end.
+TEST(TextWrap, ALineLongerThanTheBufferGoesOnInPieces) {
+    struct Case {
+        const char* what;
+        std::string line;
+        int bufferLen;
+        Lines expected;
+    };
+    const std::vector<Case> cases = {
+        {"empty line", "", 4, {""}},
+        {"fits", "abcd", 4, {"abcd"}},
+        {"one word cut at the buffer", "abcdefghij", 4, {"abcd", "efgh", "ij"}},
+        {"broken before the word the buffer cuts", "ab cdef gh", 6, {"ab ", "cdef ", "gh"}},
+        {"a word starting just past the buffer", "abc  defg", 5, {"abc  ", "defg"}},
+        {"a word longer than the buffer after a short one", "ab cdefghij", 4, {"ab ", "cdef", "ghij"}},
+        {"blanks at the end hang past the buffer", "abc       ", 4, {"abc "}},
+        {"blanks past the buffer before a word go on", "ab" + std::string(6, ' ') + "c", 4,
+         {"ab  ", "    ", "c"}},
+        {"leading blanks", "  abcdef", 4, {"  ", "abcd", "ef"}},
+        {"characters, not bytes", "ŁŁŁŁŁ ÆØ", 3, {"ŁŁŁ", "ŁŁ ", "ÆØ"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(bufferPieces(c.line, c.bufferLen), c.expected) << c.what;
+
+    const std::string prose = "Removed the King KX-155 nav/com and re-weighed the aircraft on scales";
+    std::string joined;
+    for (const std::string& piece : bufferPieces(prose, 20)) {
+        EXPECT_LE(piece.size(), 20u);
+        joined += piece;
+    }
+    EXPECT_EQ(joined, prose);
+    EXPECT_THROW(bufferPieces("a", 1), RuntimeError);
+}
