@@ -16,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRawFont>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -148,6 +149,88 @@ TEST(FontDialog, AnotherFaceChosenIsStoredByItsOwnName) {
     EXPECT_EQ(chosen->name, "DejaVu Serif");
     EXPECT_EQ(chosen->size, 14);
     EXPECT_FALSE(chosen->bold);
+}
+
+// A family's name without the foundry that the font database adds to tell
+// two installed copies apart ("C059 [urw]").
+QString withoutFoundry(const QString& family) {
+    const qsizetype bracket = family.indexOf(" [");
+    return bracket < 0 ? family : family.left(bracket);
+}
+
+// The width class of a style (5 is the normal width; condensed below, wide
+// above), from the font's OS/2 table; 5 for a font without one.
+int widthClass(const QString& family, const QString& style) {
+    const QByteArray os2 = QRawFont::fromFont(QFontDatabase::font(family, style, 12)).fontTable("OS/2");
+    if (os2.size() < 8) return 5;
+    return (static_cast<uchar>(os2[6]) << 8) | static_cast<uchar>(os2[7]);
+}
+
+// The styles of a family with that weight and slant, as the stored flags read
+// them (bold above medium, italic or oblique).
+QStringList stylesOf(const QString& family, bool bold, bool italic) {
+    QStringList found;
+    for (const QString& style : QFontDatabase::styles(family)) {
+        const QFont font = QFontDatabase::font(family, style, 12);
+        if (font.bold() == bold && font.italic() == italic) found << style;
+    }
+    return found;
+}
+
+// Every installed family with several styles, in each weight and slant: the
+// dialog opens on that family, size, weight and slant in the family's normal
+// width (DejaVu Serif upright regular is "Book", not one of its condensed
+// styles), and OK without a change gives the stored font back unchanged.
+TEST(FontDialog, OpensOnTheStoredStyleOfEveryFamilyAndOkKeepsIt) {
+    ASSERT_TRUE(QFontDatabase::families().contains("DejaVu Serif"))
+        << "DejaVu Serif with its condensed styles is missing (fonts-dejavu-extra; ./wb test installs it)";
+    QtDialogs dialogs;
+    int families = 0;
+    for (const QString& family : QFontDatabase::families()) {
+        if (!QFontDatabase::isSmoothlyScalable(family) || QFontDatabase::styles(family).size() < 2) continue;
+        ++families;
+        for (bool bold : {false, true}) {
+            for (bool italic : {false, true}) {
+                const Font stored{family.toStdString(), 14, bold, italic};
+                const std::string what = stored.name + (bold ? " bold" : "") + (italic ? " italic" : "");
+                QFont opened;
+                QStringList shown;
+                whenShown<QFontDialog>([&](QFontDialog& dialog) {
+                    opened = dialog.currentFont();
+                    shown = lineEditTexts(dialog);
+                    okButton(dialog)->click();
+                });
+                const std::optional<Font> chosen = dialogs.chooseFont(stored);
+                ASSERT_TRUE(chosen.has_value()) << what;
+                EXPECT_EQ(*chosen, stored) << what << " came back as " << chosen->name << " " << chosen->size
+                                           << (chosen->bold ? " bold" : "") << (chosen->italic ? " italic" : "");
+
+                const QString openedFamily = opened.family();
+                EXPECT_EQ(withoutFoundry(openedFamily), withoutFoundry(QFontInfo(QFont(family)).family())) << what;
+                EXPECT_TRUE(shown.contains("14")) << what << ": " << shown.join(" | ").toStdString();
+                const QStringList candidates = stylesOf(openedFamily, bold, italic);
+                if (candidates.isEmpty()) continue;  // the family has no such style
+                const QString style = opened.styleName();
+                EXPECT_TRUE(shown.contains(style)) << what << ": " << shown.join(" | ").toStdString();
+                if (!candidates.contains(style)) {
+                    ADD_FAILURE() << what << " opened on \"" << style.toStdString() << "\", not one of "
+                                  << candidates.join(", ").toStdString();
+                    continue;
+                }
+                // Nearest the normal width first, then nearest the regular or
+                // the bold weight (ExtraLight is no regular).
+                const int weight = bold ? QFont::Bold : QFont::Normal;
+                auto distance = [&](const QString& c) {
+                    return std::pair(std::abs(widthClass(openedFamily, c) - 5),
+                                     std::abs(QFontDatabase::font(openedFamily, c, 12).weight() - weight));
+                };
+                auto best = distance(candidates.front());
+                for (const QString& c : candidates) best = std::min(best, distance(c));
+                EXPECT_EQ(distance(style), best) << what << " opened on \"" << style.toStdString() << "\"";
+            }
+        }
+    }
+    EXPECT_GT(families, 0);
 }
 
 TEST(FontDialog, CancelChoosesNothing) {

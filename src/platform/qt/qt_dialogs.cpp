@@ -12,7 +12,8 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStyle>
-#include <cmath>
+#include <cstdlib>
+#include <limits>
 
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/window_scale.h"
@@ -133,24 +134,62 @@ int QtDialogs::MsgBox(const std::string& text, int style, const std::string& tit
     return msgBoxAnswer(box.standardButton(clicked));
 }
 
+namespace {
+
+// The style of the font's family that shows its weight and slant: the one the
+// font database matches in the normal width, or, where the family lists its
+// styles by other names (DejaVu Sans Condensed lists "Book" for the style
+// matched as "Condensed"), the listed style nearest in slant, then weight.
+QString listedStyle(const QFont& font) {
+    const QStringList styles = QFontDatabase::styles(font.family());
+    QFont normalWidth = font;
+    normalWidth.setStretch(QFont::Unstretched);
+    const QString matched = QFontInfo(normalWidth).styleName();
+    if (styles.contains(matched)) return matched;
+    QString nearest;
+    int nearestDistance = std::numeric_limits<int>::max();
+    for (const QString& style : styles) {
+        const QFont listed = QFontDatabase::font(font.family(), style, 12);
+        const int distance =
+            (listed.italic() != font.italic() ? 10000 : 0) + std::abs(listed.weight() - font.weight());
+        if (distance < nearestDistance) {
+            nearest = style;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+}  // namespace
+
 // The dialog lists installed families only: a preset such as "Arial" opens on
-// the family that stands in for it. Confirming that same family keeps the
-// preset's name, so the stored face does not change by itself; the dialog
-// offers whole point sizes only, so a size it shows rounded (10.5 as 11) and
-// confirmed stays as it was.
+// the family that stands in for it, in the style of the preset's weight and
+// slant in the normal width ("Book" for DejaVu Serif upright; left to itself
+// the dialog falls back to the first style it lists, "Condensed Italic"). OK
+// keeps whatever of the preset the user left as the dialog opened: the face
+// by the preset's name, the size as stored (the dialog shows whole points:
+// 10.5 as 11), bold and italic as stored also where the family has no such
+// style to show.
 std::optional<Font> QtDialogs::chooseFont(const Font& preset) {
     ArrowWhileAsking arrow;
-    const QFont shown = resolvedFont(preset);
+    QFont shown = resolvedFont(preset);
+    shown.setStyleName(listedStyle(shown));
     QFontDialog dialog(dialogParent());
     dialog.setFont(dialogFont());
     // Scalable fonts are the ones the printer and the PDF files can use.
     dialog.setOptions(QFontDialog::ScalableFonts | QFontDialog::DontUseNativeDialog);
     dialog.setCurrentFont(shown);
+    const QFont opened = dialog.currentFont();
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QFont selected = dialog.selectedFont();
     Font chosen = fromQFont(selected);
-    if (selected.family() == shown.family()) chosen.name = preset.name;
-    if (std::lround(selected.pointSizeF()) == std::lround(preset.size)) chosen.size = preset.size;
+    const bool sameFamily = selected.family() == opened.family();
+    if (sameFamily) chosen.name = preset.name;
+    if (selected.pointSize() == opened.pointSize()) chosen.size = preset.size;
+    if (sameFamily && selected.styleName() == opened.styleName()) {
+        chosen.bold = preset.bold;
+        chosen.italic = preset.italic;
+    }
     return chosen;
 }
 
