@@ -6,7 +6,7 @@ namespace wb {
 
 namespace {
 
-constexpr int kText = 255;  // the widest text column
+constexpr int kText = kTextFieldSize;
 
 FieldDef text(const char* name, int size = kText) { return {name, FieldType::Text, size}; }
 FieldDef number(const char* name) { return {name, FieldType::Double, 0}; }

@@ -85,7 +85,12 @@ void GridEditing::KeyPress(const GridTable& t, int& keyAscii) {
         momentRefused(g, t.colAfterMomentKey);
         return;
     }
-    applyKey(g, keyAscii, t.columns[g.col()] == ColumnKind::Text);
+    // A full text cell takes no more characters, as a text box at its limit.
+    const bool textColumn = t.isTextCol(g.col());
+    if (textColumn && keyAscii != kBackspace && f.ws.CellEditing == 1 &&
+        utf8::length(g.text()) >= kCellTextLength)
+        return;
+    applyKey(g, keyAscii, textColumn);
     userEdited();  // also of a mark
     takeCellText(t, g);
 }
@@ -129,8 +134,7 @@ void GridEditing::CellEdit(const GridTable& t, EditCommand command, const std::s
                 numericRefused(why);
                 return;
             }
-        } else if (col == 0 && t.descriptionLength > 0 &&
-                   utf8::length(text) > static_cast<std::size_t>(t.descriptionLength)) {
+        } else if (t.isTextCol(col) && utf8::length(text) > t.pastedTextLength(col)) {
             f.services.dialogs->MsgBox("Press OK to continue", msgbox::kInformation, "Too many characters");
             return;
         }

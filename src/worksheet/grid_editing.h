@@ -16,6 +16,7 @@ public:
     void connect() override;
 
     // GridN_KeyPress: the key is applied to the current cell; Enter moves on.
+    // A text cell holding kCellTextLength characters takes no more.
     // Control characters other than Enter and Backspace (TAB, the grid's field
     // separator, among them) type nothing, as in a text box.
     void KeyPress(const GridTable& t, int& keyAscii);
@@ -23,9 +24,10 @@ public:
     // chord and is left to the grid.
     void KeyDown(const GridTable& t, int& keyCode, int shift);
     // Cut, Paste or Delete of the current cell's text: one entry of the cell,
-    // taken by the same rules as typing. A paste that those rules, or the
-    // description's length, would refuse is refused whole with its notice and
-    // changes nothing; a locked cell (GridTable::cellLocked) refuses all three.
+    // taken by the same rules as typing. A paste that those rules, or a text
+    // cell's length (GridTable::pastedTextLength), would refuse is refused
+    // whole with its notice and changes nothing; a locked cell
+    // (GridTable::cellLocked) refuses all three.
     void CellEdit(const GridTable& t, EditCommand command, const std::string& pasted);
     // GridN_RowColChange: commits a pending weight or arm entry.
     void RowColChange(const GridTable& t);

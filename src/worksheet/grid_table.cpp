@@ -79,6 +79,14 @@ bool GridTable::commits(int col) const {
     return columns[col] == K::Weight || columns[col] == K::Arm;
 }
 
+bool GridTable::isTextCol(int col) const {
+    return col >= 0 && col < static_cast<int>(columns.size()) && columns[col] == K::Text;
+}
+
+std::size_t GridTable::pastedTextLength(int col) const {
+    return col == 0 && descriptionLength > 0 ? static_cast<std::size_t>(descriptionLength) : kCellTextLength;
+}
+
 bool GridTable::cellLocked(int row, int col) const {
     if (col == momentCol()) return true;
     return row == 0 && col >= 0 && col < static_cast<int>(columns.size()) && columns[col] == K::Mark;

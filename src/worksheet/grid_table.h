@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/value.h"
+#include "records/record_files.h"
 #include "worksheet/worksheet_state.h"
 
 namespace wb {
@@ -40,16 +41,22 @@ struct GridTable {
     int firstDeletableRow;
     bool recalcAfterDelete;
     int lostFocusCol;                     // selection column when the grid loses the focus
-    int descriptionLength;                // longest description a paste leaves in column 0; 0: no limit
+    int descriptionLength;                // longest description a paste leaves in column 0; 0: as any text cell
 
     int momentCol() const;
     int colOf(ColumnKind kind) const;     // -1 when the grid has no such column
     bool isNumberCol(int col) const;
     bool commits(int col) const;          // Weight or Arm
+    bool isTextCol(int col) const;
+    // The most characters a paste leaves in a text cell.
+    std::size_t pastedTextLength(int col) const;
     // Cut, Paste and Delete refuse the Moment column and the marks of row 0 (the
     // previous-empty row's "//////").
     bool cellLocked(int row, int col) const;
 };
+
+// The most characters a text cell takes, typed or pasted: what a stored text holds.
+inline constexpr std::size_t kCellTextLength = kTextFieldSize;
 
 // Grid1 change list, Grid2 weighing points, Grid3 equipment list, Grid4 fluids.
 extern const GridTable kGridTables[4];

@@ -630,6 +630,44 @@ TEST(GridEditing, ControlCharactersTypeNothing) {
     EXPECT_EQ(w.f().Grid1.col(), 1);
 }
 
+// A text cell takes at most the 255 characters a stored text holds: a key
+// past them types nothing and changes nothing, as in a full text box.
+// Backspace still takes one off, and a new entry replaces the whole text.
+TEST(GridEditing, TextCellsTakeAtMostWhatAStoredTextHolds) {
+    struct Case {
+        const char* grid;
+        int col;
+        char32_t key;  // typed 255 times
+    };
+    const Case cases[] = {{"Grid1", 0, U'a'}, {"Grid1", 1, U'a'}, {"Grid2", 0, U'\u00e9'},
+                          {"Grid3", 0, U'a'}, {"Grid3", 1, U'\u6a5f'}, {"Grid4", 0, U'a'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.grid) + " column " + std::to_string(c.col));
+        Grids w;
+        Grid& g = w.grid(c.grid);
+        const Value& entry = table(c.grid).arrays(w.f().ws)[c.col][1];
+        w.cell(g, 1, c.col);
+        for (int i = 0; i < 255; ++i) w.form->userKeyPress(g, static_cast<int>(c.key));
+        const std::string full = g.text();
+        ASSERT_EQ(utf8::length(full), kCellTextLength);
+        w.f().ws.SavedState = 1;
+        w.keys(g, "b");
+        w.form->userKeyPress(g, static_cast<int>(c.key));
+        EXPECT_EQ(g.text(), full);
+        EXPECT_EQ(entry.displayText(), full);
+        EXPECT_EQ(w.f().ws.SavedState, 1);
+        w.backspace(g);
+        w.keys(g, "c");
+        EXPECT_EQ(g.text(), utf8::left(full, 254) + "c");
+        EXPECT_EQ(entry.displayText(), g.text());
+        w.cell(g, 2, c.col);
+        w.cell(g, 1, c.col);
+        w.keys(g, "z");
+        EXPECT_EQ(g.text(), "z");
+        EXPECT_EQ(w.messages(), 0u);
+    }
+}
+
 // ---- The clipboard --------------------------------------------------------------
 
 struct Clipboards : Grids {
@@ -658,6 +696,7 @@ struct Clipboards : Grids {
 // checks would refuse is refused whole, with the notice, and changes nothing.
 TEST(GridClipboard, APasteIsOneEntryThroughTheCellsChecks) {
     const std::string long26 = "Twenty-six characters long", exactly25 = "Exactly twenty-five chars";
+    const std::string full255(255, 'a');
     struct Case {
         const char* grid;
         int row, col;
@@ -676,7 +715,13 @@ TEST(GridClipboard, APasteIsOneEntryThroughTheCellsChecks) {
          "Too many characters"},
         {"Grid3", 2, 0, "", long26, "", "", "Too many characters"},
         {"Grid2", 1, 0, "", long26 + " and more", long26 + " and more", long26 + " and more", ""},
-        {"Grid1", 1, 1, "", long26, long26, long26, ""},  // a serial has no limit
+        {"Grid1", 1, 1, "", long26, long26, long26, ""},  // a serial holds 255
+        {"Grid1", 1, 1, "", full255, full255, full255, ""},
+        {"Grid1", 1, 1, "", full255 + "b", "", "", "Too many characters"},
+        {"Grid3", 2, 1, "", full255 + "b", "", "", "Too many characters"},
+        {"Grid2", 1, 0, "", full255 + "b", "Left Main", "Left Main", "Too many characters"},
+        {"Grid4", 1, 0, "Oil", full255.substr(3) + "b", "Oil", "Oil", "Too many characters"},
+        {"Grid4", 1, 0, "Oil", full255.substr(3), "Oil" + full255.substr(3), "Oil" + full255.substr(3), ""},
         {"Grid1", 0, 0, "", "Previous", "Previous", "Previous", ""},    // row 0 takes typing and pastes
         {"Grid1", 1, 2, "", "12.5", "12.5", "12.5", ""},
         {"Grid1", 1, 2, "1", "2.5", "12.5", "12.5", ""},

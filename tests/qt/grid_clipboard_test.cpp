@@ -114,6 +114,26 @@ TEST_F(GridClipboardView, RefusedEditsSayWhyAndChangeNothing) {
     EXPECT_EQ(clipboard()->text(), "1e39");
 }
 
+// A text cell holds what a stored text holds, 255 characters: typed keys
+// past them type nothing, a longer paste is refused whole.
+TEST_F(GridClipboardView, ASerialTakesAtMostWhatItsFieldHolds) {
+    clickCell(1, 1);
+    type(grid, QString(256, QChar('a')));
+    EXPECT_EQ(f().Grid1.cell(1, 1), std::string(255, 'a'));
+    EXPECT_EQ(f().ws.ChangeSerial[1].toText(), std::string(255, 'a'));
+    EXPECT_TRUE(w.dialogs.shown.empty());
+
+    clickCell(2, 1);
+    clipboard()->setText(QString(256, QChar('b')));
+    chord(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(lastTitle(), "Too many characters");
+    EXPECT_EQ(f().Grid1.cell(2, 1), "");
+    clipboard()->setText(QString(255, QChar('b')));
+    chord(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f().Grid1.cell(2, 1), std::string(255, 'b'));
+    EXPECT_EQ(w.dialogs.shown.size(), 1u);
+}
+
 // The menu has the text boxes' items; the right-click moves the current cell
 // to the cell under the mouse, and the items are enabled as that cell takes them.
 TEST_F(GridClipboardView, TheContextMenuEditsTheCellUnderTheMouse) {
