@@ -8,6 +8,7 @@
 #include "platform/dates.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
+#include "records/field_write.h"
 #include "records/open_database.h"
 #include "records/save_equipment.h"
 #include "worksheet/recalculation.h"
@@ -42,11 +43,11 @@ std::optional<Value> leadingNumber(const std::string& text)
 // A weighing-point or fluid number: in search mode the element as it is (the
 // column converts it), else the leading number of its text form. A number
 // (put there by showing a record) is stored as it is: its text form keeps 15
-// digits, and the stored value must come back without loss.
+// digits, and the stored value must come back without loss. Null, which has
+// no text form, stays without a value.
 std::optional<Value> elementNumber(const Value& element, bool searchMode)
 {
-    if (searchMode) return element;
-    if (element.isNull()) return std::nullopt;  // Null has no text form
+    if (searchMode || element.isNull()) return element;
     if (element.isNumber()) return Value(element.toNumber());
     return leadingNumber(element.toText());
 }
@@ -54,7 +55,7 @@ std::optional<Value> elementNumber(const Value& element, bool searchMode)
 using FieldWrites = std::vector<std::pair<std::string, std::optional<Value>>>;
 
 // The 52 fields of the Aircraft row in the order Save writes them; nullopt
-// where working out the value fails (the field keeps no value).
+// where working out the value fails.
 FieldWrites weighingFields(const Form1& f, bool searchMode)
 {
     auto text = [](const TextBox& box) { return std::optional<Value>(box.text()); };
@@ -148,6 +149,7 @@ void Save::Command3D13_Click()
     } restore{f};
     f.setMousePointer(pointer::kHourglass);
     failure_.reset();
+    refusedField_.reset();
     written_.reset();
     // A worksheet whose totals cannot be computed is not stored; a deletion stores none.
     if (f.Text1.text() != "0" && !FreshTotals(f, "Not saved", msgbox::kOkOnly | msgbox::kCritical)) return;
@@ -349,21 +351,36 @@ void Save::refuse(bool deleting)
     const RuntimeError why = failure_.value_or(RuntimeError(dberr::kDiskError, "not stored"));
     // Without a record database, the text says how to get one.
     const bool noDatabase = !f.dbRecords || why.number() == kObjectNotSet;
+    const std::string what = deleting ? "Not deleted" : "Not saved";
     f.setMousePointer(pointer::kDefault);
-    f.services.dialogs->MsgBox(noDatabase ? noRecordDatabaseAdvice(f.Data1) : kPressOkToContinue,
-                               msgbox::kOkOnly | msgbox::kCritical,
-                               notStoredTitle(deleting ? "Not deleted" : "Not saved", why,
-                                              f.dbRecords ? f.dbRecords->path() : std::string()));
+    f.services.dialogs->MsgBox(
+        noDatabase ? noRecordDatabaseAdvice(f.Data1) : kPressOkToContinue, msgbox::kOkOnly | msgbox::kCritical,
+        refusedField_ ? what + ": " + *refusedField_
+                      : notStoredTitle(what, why, f.dbRecords ? f.dbRecords->path() : std::string()));
+}
+
+// Runs a step that writes fields of the new rows: a field that will not take
+// its value fails the save, whose message then names it.
+template <class Step>
+bool Save::fieldsWritten(Step&& step)
+{
+    return essential(failure_, [&] {
+        try {
+            step();
+        } catch (const FieldRefused& e) {
+            if (!failure_) refusedField_ = e.what();
+            throw;
+        }
+    });
 }
 
 // Writes the worksheet's equipment rows; every one of them must be stored
-// under the key, and no row of the key left from before.
+// under the key, whole.
 StoredRows Save::storeEquipmentRows(const EquipmentRows& rows)
 {
-    StoredRows stored = writeEquipmentRows(f.rsEquipment.get(), f.Text1.text(), f.Text7.text(), rows);
-    essential(failure_, [&] {
-        if (stored.size() != rows.changeRows.size() + rows.listRows.size())
-            throw RuntimeError(dberr::kDiskError, "Not every equipment row was stored");
+    StoredRows stored;
+    fieldsWritten([&] {
+        stored = writeEquipmentRows(Form1::need(f.rsEquipment), f.Text1.text(), f.Text7.text(), rows);
     });
     return stored;
 }
@@ -380,13 +397,13 @@ bool Save::storeWeighing(Recordset* set, bool searchMode, const WeighingKey& typ
     deleteRows("Aircraft", typed);
     if (searchMode) deleteRows("Equipment", typed);
     essential(failure_, [&] { rs().AddNew(); });
-    int keyWrites = 0;
-    for (const auto& [field, value] : weighingFields(f, searchMode)) {
-        const bool written = value && skipOnFailure([&] { rs().setField(field, *value); });
-        if (written && (field == "Tail" || field == "Date")) ++keyWrites;
+    if (!failure_) {
+        fieldsWritten([&] {
+            for (const auto& [field, value] : weighingFields(f, searchMode)) writeField(rs(), "Aircraft", field, value);
+        });
     }
     if (!failure_ && essential(failure_, [&] { rs().Update(); })) {
-        if (keyWrites == 2) essential(failure_, [&] { stored.push_back(rs().lastAddedRow()); });
+        essential(failure_, [&] { stored.push_back(rs().lastAddedRow()); });
         return true;
     }
     skipOnFailure([&] { rs().CancelUpdate(); });  // no half-written row left pending

@@ -2,8 +2,9 @@
 // Save: the worksheet stored as a weighing with its equipment rows, in search
 // mode (replacing the found record) or normal mode; tail number "0" deletes
 // instead. Each save is one transaction; within it a failing step is skipped
-// and the save goes on, except the steps that store the weighing: when one of
-// them fails, or the commit does, nothing is stored and the user is told.
+// and the save goes on, except the steps that store the weighing, each of its
+// fields included: when one of them fails, or the commit does, nothing is
+// stored and the user is told (naming a field that would not take its value).
 //
 // A save replaces a stored weighing only when it is as the user last saw it:
 // the weighing on screen as it was shown (or last saved), a weighing of the
@@ -62,6 +63,8 @@ private:
     bool storeWeighing(Recordset* set, bool searchMode, const WeighingKey& typed, StoredRows& stored);
     void deleteRows(const char* table, const WeighingKey& key);
     StoredRows storeEquipmentRows(const EquipmentRows& rows);
+    template <class Step>
+    bool fieldsWritten(Step&& step);
     void endSave(SaveTransaction& save, bool deleting);
     void refuse(bool deleting);
     void deletionPath();
@@ -70,6 +73,9 @@ private:
     // Why this click's save cannot store the worksheet, once a step it cannot
     // do without failed.
     std::optional<RuntimeError> failure_;
+    // The field whose write was that failure, with why ("J1Dsc holds at
+    // most 255 characters").
+    std::optional<std::string> refusedField_;
     // What this click's save stored under the typed key, as written, with
     // the file's state then, before the commit.
     std::optional<StoredWeighing> written_;

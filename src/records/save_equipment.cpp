@@ -6,6 +6,7 @@
 #include "platform/failure.h"
 #include "platform/numbers.h"
 #include "platform/utf8.h"
+#include "records/field_write.h"
 #include "worksheet/recalculation_math.h"
 
 namespace wb {
@@ -95,24 +96,21 @@ void showLongDescriptionNotices(Dialogs& dialogs, int count)
     }
 }
 
-std::vector<std::vector<Value>> writeEquipmentRows(Recordset* equipment, const std::string& tail,
+std::vector<std::vector<Value>> writeEquipmentRows(Recordset& equipment, const std::string& tail,
                                                    const std::string& date, const EquipmentRows& rows)
 {
-    auto set = [&] () -> Recordset& {
-        if (!equipment) throw RuntimeError(kObjectNotSet, "Object variable not set");
-        return *equipment;
-    };
-    auto put = [&](const char* field, const std::optional<Value>& v) {
-        return v && skipOnFailure([&] { set().setField(field, *v); });
-    };
     // The date converted once: the date the text denotes, as the field would read the text.
     const std::optional<Date> day = parseDate(date);
     const Value tailValue(tail), dateValue = day ? Value(*day) : Value(date);
     std::vector<std::vector<Value>> stored;
     auto write = [&](const EquipmentRowWrite& row) {
-        skipOnFailure([&] { set().AddNew(); });
-        const bool tailPut = put("Tail", tailValue);
-        const bool keyed = put("Date", dateValue) && tailPut;
+        const std::string of = "\"" + row.Description + "\"";
+        auto put = [&](const char* field, const std::optional<Value>& v) {
+            writeField(equipment, "Equipment", field, v, of);
+        };
+        equipment.AddNew();
+        put("Tail", tailValue);
+        put("Date", dateValue);
         put("RowNum", Value(static_cast<int>(row.RowNum)));
         put("Description", Value(row.Description));
         put("Serial", row.Serial);
@@ -120,7 +118,8 @@ std::vector<std::vector<Value>> writeEquipmentRows(Recordset* equipment, const s
         put("Arm", row.Arm);
         put("Install", Value(row.Install ? -1 : 0));
         put("Remove", Value(row.Remove ? -1 : 0));
-        if (skipOnFailure([&] { set().Update(); }) && keyed) skipOnFailure([&] { stored.push_back(set().lastAddedRow()); });
+        equipment.Update();
+        stored.push_back(equipment.lastAddedRow());
     };
     for (const EquipmentRowWrite& row : rows.changeRows) write(row);
     for (const EquipmentRowWrite& row : rows.listRows) write(row);

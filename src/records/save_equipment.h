@@ -41,10 +41,10 @@ EquipmentRows equipmentRowsOf(const WorksheetState& ws);
 void showLongDescriptionNotices(Dialogs& dialogs, int count);
 
 // Adds every row to `equipment` under the tail and date texts, one AddNew and
-// Update per row; a step that fails is skipped and the next one runs. A null
-// set fails every step. Returns the rows stored under the tail and date
-// (their key's writes and Update succeeded), as they were stored.
-std::vector<std::vector<Value>> writeEquipmentRows(Recordset* equipment, const std::string& tail,
+// Update per row, and returns them as they were stored. Stops at the first
+// step that fails, with its failure: FieldRefused (field_write.h) for a field
+// that will not take its value.
+std::vector<std::vector<Value>> writeEquipmentRows(Recordset& equipment, const std::string& tail,
                                                    const std::string& date, const EquipmentRows& rows);
 
 }  // namespace wb

@@ -352,6 +352,54 @@ TEST(DiskFull, AnEquipmentRowThatFailsKeepsTheWholeOldWeighing) {
     }
 }
 
+// A field of the save that will not take its value, whichever it is (of the
+// weighing row, of an equipment row early or late): the save stores nothing,
+// says which field, and the file is as it was; with no field failing it
+// stores.
+TEST(FieldRefused, AFieldThatFailsPartWayKeepsTheWholeOldWeighing) {
+    for (const bool searchMode : {false, true}) {
+        SCOPED_TRACE(searchMode ? "search mode" : "normal mode");
+        TempFolder folder;
+        const std::string path = folder.file(kRecordDatabaseName);
+        storeVersion0(path);
+        const std::string before = bytesOf(path);
+        // Every field of the weighing row and the first rows, then a sample.
+        for (int failing = 1;; failing += failing < 90 ? 1 : 97) {
+            SCOPED_TRACE(failing);
+            int writes = 0;
+            std::string failed;
+            testing::SaveFixture s(
+                [&](const std::string& what) {
+                    if (what.rfind("setField ", 0) != 0 || ++writes != failing) return;
+                    failed = what.substr(9);
+                    throw RuntimeError(dberr::kFieldTooSmall, "The field is too small for the data");
+                },
+                path, kLockWait, true);
+            Form1& f = s.f();
+            if (searchMode) {
+                f.rsFound->FindFirst(Criteria("Tail", Compare::Equal, "N1"));
+                testing::markShown(f, *f.rsFound);
+                f.ws.SearchActive = 1;
+                f.ws.NewRecordMode = 0;
+            }
+            fillVersion(f, 1);
+            s.saveReplacing();
+            if (failed.empty()) {  // past the last field: stored whole
+                EXPECT_EQ(f.ws.SavedState, 1);
+                EXPECT_EQ(storedVersion(path), 1);
+                break;
+            }
+            ASSERT_EQ(s.w.dialogs.shown.size(), 1u);
+            EXPECT_EQ(s.w.dialogs.shown[0].title.rfind("Not saved: " + failed, 0), 0u) << s.w.dialogs.shown[0].title;
+            EXPECT_EQ(f.ws.SavedState, 0);
+            EXPECT_EQ(f.mousePointer(), pointer::kDefault);
+            EXPECT_EQ(bytesOf(path), before);
+            ASSERT_EQ(storedVersion(path), 0);
+        }
+        EXPECT_EQ(integrityOf(path), "ok");
+    }
+}
+
 // ---- the file deleted or replaced underneath -----------------------------
 
 struct Replacement {

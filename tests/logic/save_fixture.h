@@ -37,12 +37,15 @@ private:
     std::string path_;
 };
 
-// Runs `hook(what)` before each write of the wrapped database or its sets.
+// Runs `hook(what)` before each write of the wrapped database or its sets;
+// with `fieldWrites`, also before each field written into a new or edited row
+// ("setField NAME").
 using WriteHook = std::function<void(const std::string& what)>;
 
 class HookedRecordset : public Recordset {
 public:
-    HookedRecordset(std::shared_ptr<Recordset> inner, WriteHook hook) : in(std::move(inner)), hook_(std::move(hook)) {}
+    HookedRecordset(std::shared_ptr<Recordset> inner, WriteHook hook, bool fieldWrites = false)
+        : in(std::move(inner)), hook_(std::move(hook)), fieldWrites_(fieldWrites) {}
     bool IsBOF() override { return in->IsBOF(); }
     bool IsEOF() override { return in->IsEOF(); }
     bool NoMatch() const override { return in->NoMatch(); }
@@ -55,7 +58,10 @@ public:
     void FindNext(const Criteria& c) override { in->FindNext(c); }
     void FindPrevious(const Criteria& c) override { in->FindPrevious(c); }
     Value field(const std::string& name) override { return in->field(name); }
-    void setField(const std::string& name, const Value& v) override { in->setField(name, v); }
+    void setField(const std::string& name, const Value& v) override {
+        if (fieldWrites_) hook_("setField " + name);
+        in->setField(name, v);
+    }
     std::vector<std::string> fieldNames() const override { return in->fieldNames(); }
     void AddNew() override { in->AddNew(); }
     void Edit() override { in->Edit(); }
@@ -66,7 +72,7 @@ public:
     void setFilter(const Criteria& c) override { in->setFilter(c); }
     const Criteria& filter() const override { return in->filter(); }
     std::shared_ptr<Recordset> CreateDynaset() override {
-        return std::make_shared<HookedRecordset>(in->CreateDynaset(), hook_);
+        return std::make_shared<HookedRecordset>(in->CreateDynaset(), hook_, fieldWrites_);
     }
     long RecordCount() override { return in->RecordCount(); }
     std::vector<std::vector<Value>> RowsMeeting(const Criteria& c, const std::vector<std::string>& fields) override {
@@ -84,13 +90,15 @@ public:
 
 private:
     WriteHook hook_;
+    bool fieldWrites_;
 };
 
 class HookedDatabase : public Database {
 public:
-    HookedDatabase(std::shared_ptr<Database> inner, WriteHook hook) : in(std::move(inner)), hook_(std::move(hook)) {}
+    HookedDatabase(std::shared_ptr<Database> inner, WriteHook hook, bool fieldWrites = false)
+        : in(std::move(inner)), hook_(std::move(hook)), fieldWrites_(fieldWrites) {}
     std::shared_ptr<Recordset> CreateDynaset(const RecordSource& s) override {
-        return std::make_shared<HookedRecordset>(in->CreateDynaset(s), hook_);
+        return std::make_shared<HookedRecordset>(in->CreateDynaset(s), hook_, fieldWrites_);
     }
     long DeleteRows(const std::string& table, const Criteria& where) override {
         hook_("DeleteRows " + table);
@@ -111,6 +119,7 @@ public:
 
 private:
     WriteHook hook_;
+    bool fieldWrites_;
 };
 
 // A value as the tests compare it: NULL, a number in its text form, a date
@@ -151,15 +160,15 @@ struct SaveFixture {
     std::shared_ptr<Database> db;
     MainWindowFixture w;
 
-    // Opens the record database; `hook`, when given, watches every write.
-    // Another program's lock is waited for `lockWait`, as the program's own
-    // engine waits unless told.
+    // Opens the record database; `hook`, when given, watches every write (and
+    // with `fieldWrites` every field written). Another program's lock is
+    // waited for `lockWait`, as the program's own engine waits unless told.
     explicit SaveFixture(WriteHook hook = nullptr, const std::string& path = "",
-                         std::chrono::milliseconds lockWait = kLockWait) {
+                         std::chrono::milliseconds lockWait = kLockWait, bool fieldWrites = false) {
         engine = makeSqliteEngine(lockWait);
         const std::string file = path.empty() ? folder.file(kRecordDatabaseName) : path;
         db = std::filesystem::exists(file) ? openRecordDatabase(*engine, file) : createRecordDatabase(*engine, file);
-        if (hook) db = std::make_shared<HookedDatabase>(db, hook);
+        if (hook) db = std::make_shared<HookedDatabase>(db, hook, fieldWrites);
         Form1& f = w.f();
         f.dbRecords = db;
         f.rsAircraft = db->CreateDynaset(RecordSource("Aircraft").OrderBy("Date"));

@@ -150,8 +150,9 @@ TEST(Save, EquipmentValuesAreConvertedPerList) {
         EXPECT_EQ(stored, Rows({c.stored})) << c.what;
     }
 
-    // The equipment list takes its cells unchanged: the column refuses a text
-    // that is not a number, and the row is still stored.
+    // The equipment list takes its cells unchanged: an empty one stores no
+    // value; a text that is not a number is refused by its column, and so the
+    // save is, naming the field, with nothing stored.
     SaveFixture s;
     s.fillWorksheet("N2");
     const char* listWeights[] = {"12.5", "12.5 lb", ""};
@@ -161,8 +162,83 @@ TEST(Save, EquipmentValuesAreConvertedPerList) {
         s.f().ws.ListSerial[i] = Value::null();
     }
     s.save();
+    ASSERT_EQ(s.w.dialogs.shown.size(), 1u);
+    EXPECT_EQ(s.w.dialogs.shown[0].title, "Not saved: Weight of \"Item 1\" takes only a number, not \"12.5 lb\"");
+    EXPECT_TRUE(s.weighings().empty());
+    EXPECT_TRUE(s.equipment("N2").empty());
+    EXPECT_EQ(s.f().ws.SavedState, 0);
+    s.f().ws.ListWeight[1] = "-12.5";
+    s.save();
     EXPECT_EQ(s.rows("Equipment", {"RowNum", "Serial", "Weight"}, Criteria("Description", Compare::Like, "Item*")),
-              Rows({"0||12.5", "1||NULL", "2||NULL"}));
+              Rows({"0||12.5", "1||-12.5", "2||NULL"}));
+}
+
+// A value its field will not take is not stored as no value: the save says
+// "Not saved", naming the field, and the stored weighing stays as it was, in
+// either mode. A text of the field's full length is stored.
+TEST(Save, AFieldThatWillNotTakeItsValueFailsTheSaveNamingIt) {
+    const std::string full(255, 'a'), over = full + "b";
+    struct Case {
+        const char* what;
+        bool searchMode;
+        void (*put)(Form1& f, const Value& v);
+        Value value;
+        const char* title;  // "" when stored
+    };
+    const Case cases[] = {
+        {"weighing-point description", false, [](Form1& f, const Value& v) { f.ws.JackDesc[0] = v; }, over,
+         "Not saved: J1Dsc holds at most 255 characters"},
+        {"fluid description, found", true, [](Form1& f, const Value& v) { f.ws.FluidDesc[4] = v; }, over,
+         "Not saved: F5Dsc holds at most 255 characters"},
+        {"change-list serial", false, [](Form1& f, const Value& v) { f.ws.ChangeSerial[1] = v; }, over,
+         "Not saved: Serial of \"Radio Changed\" holds at most 255 characters"},
+        {"equipment-list serial, found", true,
+         [](Form1& f, const Value& v) {
+             f.ws.ListDesc[3] = "ELT";
+             f.ws.ListSerial[3] = v;
+         },
+         over, "Not saved: Serial of \"ELT\" holds at most 255 characters"},
+        {"a lone minus to a found weight", true, [](Form1& f, const Value& v) { f.ws.JackWeight[1] = v; },
+         "-", "Not saved: J2Wgt takes only a number, not \"-\""},
+        {"a lone minus to a list arm", false,
+         [](Form1& f, const Value& v) {
+             f.ws.ListDesc[0] = "ELT";
+             f.ws.ListArm[0] = v;
+         },
+         "-", "Not saved: Arm of \"ELT\" takes only a number, not \"-\""},
+        {"a maximum weight beyond any number", false, [](Form1& f, const Value& v) { f.Text11.setText(v.toText()); },
+         "1e999", "Not saved: MaxWt: number out of range"},
+        {"full length", false, [](Form1& f, const Value& v) { f.ws.JackDesc[0] = f.ws.ChangeSerial[1] = v; },
+         full, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveFixture s;
+        Form1& f = s.f();
+        storeNew(s, "N1", "Stored");
+        const Rows before = s.weighings({"Tail", "Make", "J1Dsc"});
+        const Rows equipmentBefore = s.equipment("N1");
+        s.showStored(c.searchMode, "N1", "Changed");
+        c.put(f, c.value);
+        s.save();
+        if (!*c.title) {
+            EXPECT_TRUE(s.w.dialogs.shown.empty());
+            EXPECT_EQ(s.weighings({"Tail", "Make", "J1Dsc"}), Rows({"N1|Changed|" + full}));
+            EXPECT_EQ(s.equipment("N1")[1], "1|Radio Changed|" + full + "|3|0|True|False");
+            continue;
+        }
+        ASSERT_EQ(s.w.dialogs.shown.size(), 1u);
+        EXPECT_EQ(s.w.dialogs.shown[0].title, c.title);
+        EXPECT_EQ(s.w.dialogs.shown[0].text, "Press OK to continue");
+        EXPECT_EQ(s.w.dialogs.shown[0].style, msgbox::kOkOnly | msgbox::kCritical);
+        EXPECT_EQ(s.weighings({"Tail", "Make", "J1Dsc"}), before);
+        EXPECT_EQ(s.equipment("N1"), equipmentBefore);
+        EXPECT_EQ(f.ws.SavedState, 0);
+        EXPECT_EQ(f.mousePointer(), pointer::kDefault);
+        if (c.searchMode) {
+            EXPECT_EQ(f.rsFound->field("Make").toText(), "Stored");
+        }
+    }
 }
 
 TEST(Save, LongChangeDescriptionsAreCutWithOneNoticeEach) {
@@ -330,8 +406,8 @@ TEST(Save, TailZeroInNormalModeDeletesOnlyThatKeysEquipmentRows) {
 
 // What a save keeps as stored under its key is built from the rows it wrote;
 // it must be what reading the key gives, whatever the worksheet held: values
-// the columns convert or refuse, numbers of every kind, texts with a NUL or
-// a separator, in normal mode and in search mode, new and replaced.
+// the columns convert, numbers of every kind, texts with a NUL or a
+// separator, in normal mode and in search mode, new and replaced.
 TEST(Save, WhatASaveKeepsAsStoredIsWhatReadingTheKeyGives) {
     const Value elements[] = {"12.5", "12.5 lb", "", "abc", Value(0.1 + 0.2), Value::single(680.27344f),
                               Value(-0.0), Value(1e300), Value(std::string("a\0b|c\n", 7)), Value::null()};
@@ -341,6 +417,13 @@ TEST(Save, WhatASaveKeepsAsStoredIsWhatReadingTheKeyGives) {
     auto counted = [&] {
         Value v = any();
         return v.isNumber() && v.toNumber() > 1e9 ? Value("7") : v;
+    };
+    // A number column given the element unchanged takes no text that is not a
+    // number (a save with one is refused).
+    auto taken = [&] {
+        Value v = counted();
+        while (v.isText() && !v.toText().empty() && !isNumericText(v.toText())) v = counted();
+        return v;
     };
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -353,9 +436,9 @@ TEST(Save, WhatASaveKeepsAsStoredIsWhatReadingTheKeyGives) {
         f.Text13.setText("Notes\r\nline two|");
         for (int i = 0; i < 5; ++i) {
             f.ws.JackDesc[i] = any();
-            f.ws.JackTare[i] = counted();
-            f.ws.JackWeight[i] = counted();
-            f.ws.FluidArm[i] = counted();
+            f.ws.JackTare[i] = taken();
+            f.ws.JackWeight[i] = taken();
+            f.ws.FluidArm[i] = taken();
         }
         for (int i = 2; i < 30; i += 3) {
             f.ws.ChangeDesc[i] = "Change " + std::to_string(i);
@@ -367,8 +450,8 @@ TEST(Save, WhatASaveKeepsAsStoredIsWhatReadingTheKeyGives) {
         for (int i = 0; i < 100; i += 7) {
             f.ws.ListDesc[i] = i % 2 ? Value("Item with a description past twenty-five") : any();
             f.ws.ListSerial[i] = any();
-            f.ws.ListWeight[i] = any();
-            f.ws.ListArm[i] = any();
+            f.ws.ListWeight[i] = taken();
+            f.ws.ListArm[i] = taken();
         }
         s.saveReplacing();
         ASSERT_EQ(f.ws.SavedState, 1) << (s.w.dialogs.shown.empty() ? "" : s.w.dialogs.shown.back().title);
