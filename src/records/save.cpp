@@ -1,5 +1,6 @@
 #include "records/save.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -221,9 +222,22 @@ Save::StoredNow Save::storedNow(const std::vector<Expected>& expected)
     StoredNow now;
     for (const Expected& e : expected) {
         const bool unchanged = state && e.shownAs && e.shownAs->state == state;
-        now.push_back(unchanged ? std::nullopt : std::optional(storedRowsOf(db, e.key)));
+        now.push_back(unchanged ? std::nullopt : std::optional(StoredWeighing::read(db, e.key)));
     }
     return now;
+}
+
+std::size_t Save::Expected::weighingsNow(const std::optional<StoredWeighing>& now) const
+{
+    return now ? now->weighings() : shownAs->weighings();
+}
+
+// The key holds several weighings, more or fewer than the user said to
+// replace or delete.
+bool Save::Expected::copiesNotAgreed(const std::optional<StoredWeighing>& now) const
+{
+    const std::size_t n = weighingsNow(now);
+    return n > 1 && n != agreed;
 }
 
 // What this program's own save left unconfirmed counts as expected, and is
@@ -233,9 +247,10 @@ bool Save::storedAsExpected(std::vector<Expected>& expected, const StoredNow& no
     bool same = true;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         Expected& e = expected[i];
-        if (!now[i] || *now[i] == e.expectedRows()) continue;
-        if (unconfirmed_ && unconfirmed_->key.sameAs(e.key) && *now[i] == unconfirmed_->rows()) {
-            e.rows = *now[i];
+        if (e.copiesNotAgreed(now[i])) same = false;
+        if (!now[i] || now[i]->rows() == e.expectedRows()) continue;
+        if (unconfirmed_ && unconfirmed_->key.sameAs(e.key) && now[i]->rows() == unconfirmed_->rows()) {
+            e.rows = now[i]->rows();
             e.shownAs = nullptr;
         } else {
             same = false;
@@ -248,12 +263,14 @@ bool Save::confirmed(std::vector<Expected>& expected, const StoredNow& now, bool
 {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         Expected& e = expected[i];
-        if (!now[i]) continue;
-        const bool changed = *now[i] != e.expectedRows();
+        const bool changed = now[i] && now[i]->rows() != e.expectedRows();
+        const bool copies = e.copiesNotAgreed(now[i]);
         // No stores nothing: the worksheet stays as unsaved as it was.
-        if (changed && !askToGoOn(e, *now[i], deleting)) return false;
-        e.asked = e.asked || changed;
-        e.rows = *now[i];
+        if ((changed || copies) && !askToGoOn(e, now[i], deleting)) return false;
+        e.asked = e.asked || changed || copies;
+        e.agreed = std::max<std::size_t>(e.weighingsNow(now[i]), 1);  // one needs no question
+        if (!now[i]) continue;
+        e.rows = now[i]->rows();
         e.shownAs = nullptr;
     }
     return true;
@@ -262,9 +279,10 @@ bool Save::confirmed(std::vector<Expected>& expected, const StoredNow& now, bool
 // The question when what is stored under a key is not what the user expects;
 // true to go on. A weighing to be deleted or replaced that is gone already
 // needs no question, but for the one on screen, which the save would bring
-// back.
-bool Save::askToGoOn(const Expected& e, const std::string& now, bool deleting)
+// back. A key that holds several weighings names how many go.
+bool Save::askToGoOn(const Expected& e, const std::optional<StoredWeighing>& stored, bool deleting)
 {
+    const std::string& now = stored ? stored->rows() : e.expectedRows();
     auto ask = [&](const std::string& title, const std::string& text) {
         f.setMousePointer(pointer::kDefault);
         const int answer = f.services.dialogs->MsgBox(
@@ -277,6 +295,13 @@ bool Save::askToGoOn(const Expected& e, const std::string& now, bool deleting)
         if (deleting || !e.shown) return true;
         return ask("Weighing deleted by another program",
                    " was deleted by another program" + since + " Store the worksheet on screen?");
+    }
+    if (e.copiesNotAgreed(stored)) {
+        const std::string n = std::to_string(e.weighingsNow(stored));
+        const std::string which = n == "2" ? "both" : "all " + n;
+        return ask("Weighing stored more than once",
+                   " is stored " + n + " times." +
+                       (deleting ? " Delete " + which + "?" : " Replace " + which + " with the worksheet on screen?"));
     }
     if (e.expectedRows().empty()) {
         return ask("Weighing already stored", " is already stored. Replace it with the worksheet on screen?");

@@ -43,7 +43,11 @@ private:
         std::string rows;
         bool shown;          // the weighing on screen, not the typed key
         bool asked = false;  // its rows are what the user said Yes to
+        std::size_t agreed = 1;  // weighings under the key the user said to replace or delete
         const std::string& expectedRows() const { return shownAs ? shownAs->rows() : rows; }
+        // What the key holds now (`now` as storedNow gives it).
+        std::size_t weighingsNow(const std::optional<StoredWeighing>& now) const;
+        bool copiesNotAgreed(const std::optional<StoredWeighing>& now) const;
     };
 
     bool checksPass();
@@ -52,13 +56,13 @@ private:
     // (nothing where the file is as it was when the expected rows were
     // read or written, so they are what is stored), and whether it is all
     // what the user expects.
-    using StoredNow = std::vector<std::optional<std::string>>;
+    using StoredNow = std::vector<std::optional<StoredWeighing>>;
     StoredNow storedNow(const std::vector<Expected>& expected);
     bool storedAsExpected(std::vector<Expected>& expected, const StoredNow& now);
     // Outside any transaction: asks about each key that does not hold what
     // the user expects, which it then expects. False when the user said No.
     bool confirmed(std::vector<Expected>& expected, const StoredNow& now, bool deleting);
-    bool askToGoOn(const Expected& e, const std::string& now, bool deleting);
+    bool askToGoOn(const Expected& e, const std::optional<StoredWeighing>& now, bool deleting);
     void write(bool searchMode, bool deleting, const WeighingKey& typed, const EquipmentRows& rows);
     bool storeWeighing(Recordset* set, bool searchMode, const WeighingKey& typed, StoredRows& stored);
     void deleteRows(const char* table, const WeighingKey& key);

@@ -50,6 +50,9 @@ public:
     std::optional<FileState> state;
     // The rows as storedRowsOf gives them, made when first asked for.
     const std::string& rows() const;
+    // How many Aircraft rows hold the key: more than one where another
+    // program stored the weighing again.
+    std::size_t weighings() const { return aircraft_.size(); }
 
 private:
     StoredRows aircraft_, equipment_;
