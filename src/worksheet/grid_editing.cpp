@@ -116,8 +116,8 @@ void GridEditing::takeCellText(const GridTable& t, Grid& g) {
     }
 }
 
-// Like a typed entry, the edit starts or continues the cell's entry: a weight or
-// arm commits when the cell is left, a mark recalculates at once.
+// Like a typed entry, the edit starts or continues the cell's entry: a tare,
+// weight or arm commits when the cell is left, a mark recalculates at once.
 void GridEditing::CellEdit(const GridTable& t, EditCommand command, const std::string& pasted) {
     Grid& g = f.*t.grid;
     const int col = g.col();

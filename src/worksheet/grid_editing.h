@@ -29,7 +29,7 @@ public:
     // whole with its notice and changes nothing; a locked cell
     // (GridTable::cellLocked) refuses all three.
     void CellEdit(const GridTable& t, EditCommand command, const std::string& pasted);
-    // GridN_RowColChange: commits a pending weight or arm entry.
+    // GridN_RowColChange: commits a pending tare, weight or arm entry.
     void RowColChange(const GridTable& t);
     // GridN_Click: keeps the cursor off the Moment column.
     void Click(const GridTable& t);

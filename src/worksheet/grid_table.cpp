@@ -51,13 +51,13 @@ const GridTable kGridTables[4] = {
      /*lost focus col*/ 1, /*description length*/ kDescriptionLength},
     {"Grid2", &Form1::Grid2, &WorksheetState::Grid2EditRow, &WorksheetState::Grid2EditCol, jackArrays,
      {K::Text, K::Tare, K::Weight, K::Arm, K::Moment},
-     5, 0, 3, 3, 1, 0, false, true, 0, false, 1, 0},
+     5, 0, 3, 3, 1, 0, false, true, 0, true, 1, 0},
     {"Grid3", &Form1::Grid3, &WorksheetState::Grid3EditRow, &WorksheetState::Grid3EditCol, listArrays,
      {K::Text, K::Text, K::Weight, K::Arm, K::Moment},
      100, 0, 3, 3, 0, 5, true, false, 0, false, 0, kDescriptionLength},
     {"Grid4", &Form1::Grid4, &WorksheetState::Grid4EditRow, &WorksheetState::Grid4EditCol, fluidArrays,
      {K::Text, K::Weight, K::Arm, K::Moment},
-     5, 0, 1, 2, 1, 0, false, true, 0, false, 1, 0},
+     5, 0, 1, 2, 1, 0, false, true, 0, true, 1, 0},
 };
 // clang-format on
 
@@ -76,7 +76,7 @@ bool GridTable::isNumberCol(int col) const {
 
 bool GridTable::commits(int col) const {
     if (col < 0 || col >= static_cast<int>(columns.size())) return false;
-    return columns[col] == K::Weight || columns[col] == K::Arm;
+    return columns[col] == K::Tare || columns[col] == K::Weight || columns[col] == K::Arm;
 }
 
 bool GridTable::isTextCol(int col) const {

@@ -17,7 +17,7 @@ class Form1;
 class Grid;
 
 // What a grid column holds. Tare, Weight and Arm are the number columns (checked
-// after every key); Weight and Arm commit their row when the cell is left.
+// after every key), and each commits its row when the cell is left.
 enum class ColumnKind { Text, Tare, Weight, Arm, Moment, Mark };
 
 // The arrays behind a grid, one per column, indexed by grid row.
@@ -46,7 +46,7 @@ struct GridTable {
     int momentCol() const;
     int colOf(ColumnKind kind) const;     // -1 when the grid has no such column
     bool isNumberCol(int col) const;
-    bool commits(int col) const;          // Weight or Arm
+    bool commits(int col) const;          // Tare, Weight or Arm
     bool isTextCol(int col) const;
     // The most characters a paste leaves in a text cell.
     std::size_t pastedTextLength(int col) const;

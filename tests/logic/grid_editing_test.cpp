@@ -412,7 +412,9 @@ TEST(GridEditing, DeleteDropsThePendingEntryOfTheDeletedRow) {
     EXPECT_EQ(f.ws.CellEditing, 0);
 }
 
-TEST(GridEditing, DeleteInFluidsLeavesTotalsUntilTheNextRecalculation) {
+// A deleted fluid or weighing point leaves the totals at once, as a deleted
+// change row does.
+TEST(GridEditing, DeleteInFluidsRecalculates) {
     Grids w;
     Form1& f = w.f();
     w.entry(f.Grid2, 0, 2, "1000");
@@ -431,31 +433,39 @@ TEST(GridEditing, DeleteInFluidsLeavesTotalsUntilTheNextRecalculation) {
     EXPECT_EQ(f.ws.FluidWeight[1], Value("20.00"));
     EXPECT_EQ(f.ws.FluidDesc[0], Value("Forward Tanks"));
     EXPECT_EQ(f.ws.FluidDesc[1], Value(""));  // "Aft Tanks" went with its row
-    EXPECT_EQ(f.Text23.text(), "930.00");
-    EXPECT_EQ(f.ws.NewEmptyWeight, 930.0f);
+    // 1000 - 20 at (100000 - 600) / 980.
+    EXPECT_EQ(f.Text23.text(), "980.00");
+    EXPECT_EQ(f.Text27.text(), "99400.0");
+    EXPECT_EQ(f.ws.NewEmptyWeight, 980.0f);
 
-    // The next commit recalculates; an entry in row 1 changes the moved fluid.
+    // An entry in row 1 changes the moved fluid.
     w.entry(f.Grid4, 1, 1, "25");
     EXPECT_EQ(f.ws.FluidWeight[1], Value("25"));
     EXPECT_EQ(f.Text23.text(), "975.00");
 }
 
-TEST(GridEditing, DeleteInWeighingPointsAnyRowNoRecalculation) {
+TEST(GridEditing, DeleteInWeighingPointsAnyRowRecalculates) {
     Grids w;
     Form1& f = w.f();
     w.entry(f.Grid2, 0, 2, "500");
     w.entry(f.Grid2, 0, 3, "10");
-    const std::string total = f.Text23.text();
+    w.entry(f.Grid2, 1, 2, "300");
+    w.entry(f.Grid2, 1, 3, "20");
+    EXPECT_EQ(f.Text23.text(), "800.00");
     w.cell(f.Grid2, 0, 0);
     w.del(f.Grid2);
     EXPECT_EQ(f.Grid2.rows(), 5);
-    EXPECT_EQ(f.Grid2.rowText(0), "Left Main\t\t\t\t");
-    EXPECT_EQ(f.ws.JackWeight[0], Value(""));
+    EXPECT_EQ(f.Grid2.rowText(0), "Left Main\t\t300.00\t20.00\t6000.0");
+    EXPECT_EQ(f.ws.JackWeight[0], Value("300.00"));
     EXPECT_EQ(f.ws.JackDesc[2], Value(""));
-    EXPECT_EQ(f.Text23.text(), total);
+    EXPECT_EQ(f.Text9.text(), "300.00");
+    EXPECT_EQ(f.Text23.text(), "300.00");
+    EXPECT_EQ(f.Text24.text(), "20.00");
 }
 
-TEST(GridEditing, TareAloneChangesNothingUntilAWeightOrArmCommits) {
+// A committed tare recomputes its row's moment and the totals, as a weight or
+// an arm does; one typed as a blank counts 0 and is redrawn as 0.
+TEST(GridEditing, ACommittedTareRecomputesItsRowAndTheTotals) {
     Grids w;
     Form1& f = w.f();
     w.entry(f.Grid2, 0, 2, "600");
@@ -465,20 +475,21 @@ TEST(GridEditing, TareAloneChangesNothingUntilAWeightOrArmCommits) {
     w.keys(f.Grid2, " ");
     EXPECT_EQ(f.ws.JackTare[0], Value(0.0));
     w.enter(f.Grid2);
+    EXPECT_EQ(f.Grid2.rowText(0), "Right Main\t0\t600.00\t50.00\t30000.0");
     w.cell(f.Grid2, 1, 1);
     w.keys(f.Grid2, "5");
     w.enter(f.Grid2);
-    EXPECT_EQ(f.Grid2.rowText(0), "Right Main\t \t600.00\t50.00\t30000.0");
-    EXPECT_EQ(f.Text23.text(), "600.00");
+    EXPECT_EQ(f.Grid2.rowText(1), "Left Main\t5\t\t\t.0");
+    EXPECT_EQ(f.Text23.text(), "595.00");  // 600 on row 0, 0 - 5 on row 1
 
     w.cell(f.Grid2, 0, 1);
     w.keys(f.Grid2, "10");
     w.enter(f.Grid2);
-    EXPECT_EQ(f.Text23.text(), "600.00");
-    w.enter(f.Grid2);  // leaving the weight cell commits the row
     EXPECT_EQ(f.Grid2.rowText(0), "Right Main\t10\t600.00\t50.00\t29500.0");
     EXPECT_EQ(f.ws.JackMoment[0], Value(29500.0));
-    EXPECT_EQ(f.Text23.text(), "585.00");  // 600 - 10 on row 0, 0 - 5 on row 1
+    EXPECT_EQ(f.Text9.text(), "585.00");
+    EXPECT_EQ(f.Text23.text(), "585.00");
+    EXPECT_EQ(f.Text27.text(), "29500.0");
 }
 
 TEST(GridEditing, BlankTareShowsZeroAfterTheRowCommits) {
