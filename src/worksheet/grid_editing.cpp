@@ -225,8 +225,12 @@ void GridEditing::Click(const GridTable& t) {
         collapseSelection(g);
 }
 
+// The pending entry is committed first, as a move to another cell commits it,
+// also when the cursor already stands on row 0; the next key in any grid then
+// starts a new entry.
 void GridEditing::LostFocus(const GridTable& t) {
     Grid& g = f.*t.grid;
+    RowColChange(t);
     g.setSelStartRow(0);
     g.setSelEndRow(0);
     g.setSelStartCol(t.lostFocusCol);

@@ -33,7 +33,8 @@ public:
     void RowColChange(const GridTable& t);
     // GridN_Click: keeps the cursor off the Moment column.
     void Click(const GridTable& t);
-    // GridN_LostFocus: parks the selection and the cursor on row 0.
+    // GridN_LostFocus: commits the pending entry, then parks the selection and
+    // the cursor on row 0.
     void LostFocus(const GridTable& t);
 
 private:

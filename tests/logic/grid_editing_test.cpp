@@ -6,7 +6,9 @@
 #include <functional>
 
 #include "logic/main_window_fixture.h"
+#include "platform/numbers.h"
 #include "worksheet/grid_table.h"
+#include "worksheet/recalculation.h"
 #include "worksheet/recalculation_math.h"
 
 namespace wb {
@@ -562,17 +564,52 @@ TEST(GridEditing, LostFocusParksOnRowZeroAndCommits) {
     }
 }
 
-TEST(GridEditing, AnEntryLeftOpenOnRowZeroMakesTheNextGridAppend) {
-    Grids w;
-    Form1& f = w.f();
-    w.cell(f.Grid2, 0, 0);
-    w.cell(f.Grid4, 0, 0);
-    w.keys(f.Grid4, "X");
-    w.form->userFocus(f.Grid2);  // Grid4 already stands on row 0: no cell change
-    EXPECT_EQ(f.ws.CellEditing, 1);
-    w.keys(f.Grid2, "s");
-    EXPECT_EQ(f.Grid2.text(), "Right Mains");
-    EXPECT_EQ(f.ws.JackDesc[0], Value("Right Mains"));
+// An entry left for another control, on row 0 where the lost focus does not
+// move the cursor, is committed as a move to another cell commits it, and the
+// next key typed into a cell that holds text starts a new entry.
+TEST(GridEditing, AnEntryLeftForAnotherControlIsCommittedAndEnded) {
+    struct Case {
+        const char* grid;
+        int col;  // a number column that commits
+        std::function<void(Grids&)> leave;
+    };
+    const Case cases[] = {
+        {"Grid2", 3, [](Grids& w) { w.form->userCellClick(w.f().Grid4, 0, 1); }},
+        {"Grid2", 1, [](Grids& w) { w.form->userFocus(w.f().Text14); }},
+        {"Grid4", 2, [](Grids& w) { w.form->userFocus(w.f().Grid2); }},
+        {"Grid1", 3, [](Grids& w) { w.form->userClick(w.f().Command3D15); }},
+        {"Grid3", 2, [](Grids& w) { w.form->userFocus(w.f().Text16); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.grid) + " column " + std::to_string(c.col));
+        Grids w;
+        Form1& f = w.f();
+        Grid& g = w.grid(c.grid);
+        const GridTable& t = table(c.grid);
+        const int weight = t.colOf(ColumnKind::Weight), arm = t.colOf(ColumnKind::Arm);
+        w.entry(g, 0, weight, "1000");
+        w.entry(g, 0, arm, "50");
+        w.entry(g, 0, weight, "1000");
+        w.cell(g, 0, c.col);
+        w.keys(g, "20");
+        ASSERT_EQ(f.ws.CellEditing, 1);
+        c.leave(w);
+        EXPECT_EQ(f.ws.CellEditing, 0);
+        EXPECT_EQ(g.row(), 0);
+        EXPECT_EQ(g.cell(0, c.col), t.columns[c.col] == ColumnKind::Tare ? "20" : "20.00");
+        EXPECT_EQ(g.cell(0, t.momentCol()), formatMask(CommitMoment(t, t.arrays(f.ws), 0), "#####.0"));
+        if (t.recalcAfterCommit) {
+            const RecalcResult fresh = ComputeWeightAndBalance(recalcInputOf(f));
+            EXPECT_EQ(f.Text23.text(), fresh.Text23);
+            EXPECT_EQ(f.Text27.text(), fresh.Text27);
+        }
+
+        // Back into the same cell: the typed key replaces the text.
+        w.form->userFocus(g);
+        ASSERT_EQ(g.col(), c.col);
+        w.keys(g, "3");
+        EXPECT_EQ(g.text(), "3");
+    }
 }
 
 // An entry still pending (typed, not yet committed) when the worksheet is
