@@ -3,11 +3,18 @@
 #include "app/form1.h"
 #include "platform/dialogs.h"
 #include "platform/utf8.h"
+#include "worksheet/recalculation_math.h"
 
 namespace wb {
 
 namespace {
 constexpr int kEnter = 13, kBackspace = 8;
+
+// In the change list a row described "Previous A/C Empty" counts as installed:
+// a description that becomes or stops being that recalculates, as a mark does.
+bool countsAsPreviousEmpty(const GridTable& t, int col, const Value& entry) {
+    return col == 0 && t.colOf(ColumnKind::Mark) >= 0 && entry.isText() && entry.toText() == kPreviousEmpty;
+}
 
 void collapseSelection(Grid& g) {
     g.setSelStartRow(g.row());
@@ -112,7 +119,9 @@ void GridEditing::takeCellText(const GridTable& t, Grid& g) {
         entry = Value(g.text());
         f.RecalcWeightAndBalance();
     } else {
+        const bool countedBefore = countsAsPreviousEmpty(t, g.col(), entry);
         entry = Value(g.text());
+        if (countsAsPreviousEmpty(t, g.col(), entry) != countedBefore) f.RecalcWeightAndBalance();
     }
 }
 

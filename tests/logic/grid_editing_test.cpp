@@ -494,6 +494,34 @@ TEST(GridEditing, ACommittedTareRecomputesItsRowAndTheTotals) {
     EXPECT_EQ(f.Text27.text(), "29500.0");
 }
 
+// A change row described "Previous A/C Empty" counts as installed: typing a
+// description that becomes or stops being that recalculates at once.
+TEST(GridEditing, ADescriptionThatMakesOrUnmakesThePreviousEmptyRowRecalculates) {
+    Grids w;
+    Form1& f = w.f();
+    w.type(f.Text9, "1500");
+    w.type(f.Text10, "80");
+    w.form->userFocus(f.Text11);
+    ASSERT_EQ(f.Grid1.cell(0, 0), "Previous A/C Empty");
+    EXPECT_EQ(f.Text23.text(), "1500.00");
+
+    w.cell(f.Grid1, 0, 0);
+    w.keys(f.Grid1, "Old");
+    EXPECT_EQ(f.ws.ChangeDesc[0], Value("Old"));
+    EXPECT_EQ(f.Text23.text(), ".00");
+    EXPECT_EQ(f.Text27.text(), ".0");
+
+    w.entry(f.Grid1, 3, 2, "10");
+    w.entry(f.Grid1, 3, 3, "20");
+    EXPECT_EQ(f.Text23.text(), ".00");
+    w.cell(f.Grid1, 3, 0);
+    w.keys(f.Grid1, "Previous A/C Empty");
+    EXPECT_EQ(f.Text23.text(), "10.00");
+    EXPECT_EQ(f.Text27.text(), "200.0");
+    w.backspace(f.Grid1);
+    EXPECT_EQ(f.Text23.text(), ".00");
+}
+
 TEST(GridEditing, BlankTareShowsZeroAfterTheRowCommits) {
     Grids w;
     Form1& f = w.f();
