@@ -127,7 +127,11 @@ void Recalculation::buildPreviousEmptyRow(const TextBox& left) {
     const auto entry = BuildPreviousEmptyRow(left.text(), f.Text2.text(), f.Text9.text(),
                                              f.Text10.text(), ws.ChangeDesc[0],
                                              ws.ChangeWeight[0], ws.ChangeArm[0]);
-    if (!entry) return;
+    if (!entry) {
+        // Left empty, the box builds no row; a weighing in effect puts its figure back.
+        if (ws.WeighedCG != 0) f.RecalcWeightAndBalance();
+        return;
+    }
     const PreviousEmptyRow& row0 = entry->row0;
     if (entry->placement == Row0Placement::MoveDown) {
         for (auto* array : {&ws.ChangeDesc, &ws.ChangeSerial, &ws.ChangeWeight, &ws.ChangeArm,
