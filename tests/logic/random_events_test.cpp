@@ -8,6 +8,14 @@
 // set, as a move to it would show it) and must give the same header boxes,
 // grids and results as the worksheet that was saved.
 //
+// After every event that leaves no entry half-typed (a number typed into a
+// grid cell and not yet committed, or a previous empty weight or C.G. box not
+// yet left), the figures on screen are those of the cells as shown: each cell
+// shows its entry, every row's moment is its weight times its arm (less the
+// tare), and the new values and, with a weighing in effect, the previous
+// empty boxes and row 0 of the change list are what a reference computation
+// written out here, apart from the program's, gives.
+//
 // No figure stored or printed differs from a fresh recalculation of the
 // worksheet on screen: after every Save and every printout the boxes hold
 // what the recalculation gives now, and a printout prints those figures; a
@@ -23,7 +31,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cfloat>
 #include <chrono>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -486,6 +496,190 @@ bool printedFigure(const std::vector<std::string>& log, const std::string& figur
     return false;
 }
 
+// One unit of a shown figure's last digit (0 for an empty text).
+double lastDigitUnit(const std::string& shown) {
+    if (shown.empty()) return 0;
+    const auto point = shown.find('.');
+    return std::pow(10.0, point == std::string::npos ? 0 : -static_cast<int>(shown.size() - point - 1));
+}
+
+// A shown figure agrees with a value within one unit of its last shown digit
+// (masks round, a box's length cuts), within `slack` more, and for a figure of
+// singles a little more.
+bool showsFigure(const std::string& shown, double value, double slack = 0) {
+    const std::optional<double> number = numberIn(shown);
+    if (!number) return false;
+    if (shown.find_first_not_of(' ') == std::string::npos) return value == 0;  // blank reads 0
+    return std::abs(*number - value) <= lastDigitUnit(shown) + slack + 1e-6 * std::abs(value);
+}
+
+// The weight-and-balance totals of the worksheet's entries, computed as the
+// worksheet defines them, independently of the program's own arithmetic: each
+// term in double, each total stored as a single.
+struct ReferenceTotals {
+    bool computed = true;  // false: a number or a total beyond a single
+    float weighedWeight = 0, weighedMoment = 0, weighedCG = 0;
+    float newWeight = 0, newMoment = 0, newCG = 0;
+    bool weighing() const { return weighedCG != 0; }
+    float largest() const {
+        return std::max({std::abs(weighedWeight), std::abs(weighedMoment), std::abs(weighedCG), std::abs(newWeight),
+                         std::abs(newMoment), std::abs(newCG)});
+    }
+};
+
+ReferenceTotals referenceTotals(const WorksheetState& ws) {
+    ReferenceTotals r;
+    const auto number = [&](const Value& v) {
+        const std::optional<double> n = numberIn(elementText(v));
+        if (!n) r.computed = false;
+        return n.value_or(0);
+    };
+    const auto single = [&](double d) {
+        if (!std::isfinite(d) || std::abs(d) > FLT_MAX) {
+            r.computed = false;
+            return 0.0f;
+        }
+        return static_cast<float>(d);
+    };
+    for (int i = 0; i < 5; ++i) {
+        const double J = number(ws.JackWeight[i]), T = number(ws.JackTare[i]), A = number(ws.JackArm[i]);
+        const double F = number(ws.FluidWeight[i]), G = number(ws.FluidArm[i]);
+        r.weighedWeight = single(double(r.weighedWeight) + J - F - T);
+        r.weighedMoment = single((J - T) * A + double(r.weighedMoment) - G * F);
+    }
+    if (r.weighedWeight != 0 && r.weighedMoment != 0)
+        r.weighedCG = single(double(r.weighedMoment) / double(r.weighedWeight));
+    int first = 0;
+    if (r.weighing()) {
+        r.newWeight = r.weighedWeight;
+        r.newMoment = r.weighedMoment;
+        first = 1;
+    }
+    for (int i = first; i < 30; ++i) {
+        const double W = number(ws.ChangeWeight[i]), R = number(ws.ChangeArm[i]);
+        if (elementText(ws.ChangeInstalled[i]) == "X" || elementText(ws.ChangeDesc[i]) == kPreviousEmpty) {
+            r.newWeight = single(double(r.newWeight) + W);
+            r.newMoment = single(R * W + double(r.newMoment));
+        }
+        if (elementText(ws.ChangeRemoved[i]) == "X") {
+            r.newWeight = single(double(r.newWeight) - W);
+            r.newMoment = single(double(r.newMoment) - R * W);
+        }
+    }
+    if (r.newWeight != 0) r.newCG = single(double(r.newMoment) / double(r.newWeight));
+    return r;
+}
+
+// A grid's cells and the entries behind them, column by column: 'T' a text
+// or a mark, 'R' the tare, 'W' the weight, 'A' the arm, 'M' the moment, which
+// is the weight less the tare times the arm.
+struct GridEntries {
+    const Grid& grid;
+    const char* kinds;
+    std::vector<const Value*> columns;  // each column's array, element 0
+    int16_t editCol;
+};
+
+std::vector<GridEntries> gridEntriesOf(const Form1& f) {
+    const WorksheetState& ws = f.ws;
+    return {
+        {f.Grid1, "TTWAMTT", {ws.ChangeDesc.data(), ws.ChangeSerial.data(), ws.ChangeWeight.data(), ws.ChangeArm.data(),
+                              ws.ChangeMoment.data(), ws.ChangeInstalled.data(), ws.ChangeRemoved.data()}, ws.Grid1EditCol},
+        {f.Grid2, "TRWAM", {ws.JackDesc.data(), ws.JackTare.data(), ws.JackWeight.data(), ws.JackArm.data(),
+                            ws.JackMoment.data()}, ws.Grid2EditCol},
+        {f.Grid3, "TTWAM", {ws.ListDesc.data(), ws.ListSerial.data(), ws.ListWeight.data(), ws.ListArm.data(),
+                            ws.ListMoment.data()}, ws.Grid3EditCol},
+        {f.Grid4, "TWAM", {ws.FluidDesc.data(), ws.FluidWeight.data(), ws.FluidArm.data(), ws.FluidMoment.data()},
+         ws.Grid4EditCol},
+    };
+}
+
+// A number typed into a grid and not yet committed: the grid's edit column is
+// a tare, weight or arm column.
+bool numberPending(const std::vector<GridEntries>& grids) {
+    for (const GridEntries& g : grids) {
+        const char kind = g.editCol >= 0 && g.editCol < static_cast<int>(std::strlen(g.kinds)) ? g.kinds[g.editCol] : 'T';
+        if (kind == 'W' || kind == 'A' || kind == 'R') return true;
+    }
+    return false;
+}
+
+// Where the figures on screen are not those of the cells as shown; empty when
+// they are. figuresChecked tells whether the totals were compared (not when a
+// figure is too large for its box, where the program shows none).
+std::string figuresOffScreen(const Form1& f, const std::vector<GridEntries>& grids, bool& figuresChecked) {
+    std::string out;
+    const auto wrong = [&](const std::string& where, const std::string& shown, const std::string& want) {
+        out += "\n  " + where + " shows \"" + shown + "\", not " + want;
+    };
+    for (const GridEntries& g : grids) {
+        const int cols = static_cast<int>(std::strlen(g.kinds));
+        for (int r = 0; r < g.grid.rows(); ++r) {
+            const std::vector<std::string> cells = cellsOf(g.grid.rowText(r));
+            const auto entry = [&](char kind) -> const Value& {
+                static const Value none;
+                const char* at = std::strchr(g.kinds, kind);
+                return at ? g.columns[at - g.kinds][r] : none;
+            };
+            for (int c = 0; c < cols && c < static_cast<int>(cells.size()); ++c) {
+                const std::string where = g.grid.name() + "(" + std::to_string(r) + "," + std::to_string(c) + ")";
+                const Value& v = g.columns[c][r];
+                switch (g.kinds[c]) {
+                case 'T':
+                    if (cells[c] != elementText(v)) wrong(where, cells[c], "its entry \"" + elementText(v) + "\"");
+                    break;
+                case 'M': {
+                    // The product of the row's figures as shown: each may be rounded by half a unit.
+                    const auto figure = [&](char kind) {
+                        const char* at = std::strchr(g.kinds, kind);
+                        const std::string cell = at ? cells[at - g.kinds] : "";
+                        return std::pair(cellNumber(elementText(entry(kind))), lastDigitUnit(cell) / 2);
+                    };
+                    const auto [weight, dWeight] = figure('W');
+                    const auto [tare, dTare] = figure('R');
+                    const auto [arm, dArm] = figure('A');
+                    const double moment = (weight - tare) * arm;
+                    const double rounding = std::abs(arm) * (dWeight + dTare) + std::abs(weight - tare) * dArm +
+                                            (dWeight + dTare) * dArm;
+                    if (!showsFigure(cells[c], moment, rounding))
+                        wrong(where, cells[c], "the moment " + numberToText(moment));
+                    break;
+                }
+                default:
+                    if (!showsFigure(cells[c], cellNumber(elementText(v))))
+                        wrong(where, cells[c], "its entry \"" + elementText(v) + "\"");
+                }
+            }
+        }
+    }
+
+    const ReferenceTotals ref = referenceTotals(f.ws);
+    // Near a box's length a figure may not fit, and then none is shown.
+    figuresChecked = ref.computed && ref.largest() < 1e7f;
+    if (!figuresChecked) return out;
+    const bool noneShown = f.Text23.text().empty() && f.Text24.text().empty() && f.Text27.text().empty();
+    const bool nothingToShow = ref.newWeight == 0 && ref.newMoment == 0 && ref.newCG == 0;
+    if (!(noneShown && nothingToShow)) {
+        if (!showsFigure(f.Text23.text(), ref.newWeight)) wrong("Text23", f.Text23.text(), numberToText(ref.newWeight));
+        if (!showsFigure(f.Text24.text(), ref.newCG)) wrong("Text24", f.Text24.text(), numberToText(ref.newCG));
+        if (!showsFigure(f.Text27.text(), ref.newMoment)) wrong("Text27", f.Text27.text(), numberToText(ref.newMoment));
+    }
+    if (ref.weighing()) {
+        const std::vector<std::string> row0 = cellsOf(f.Grid1.rowText(0));
+        const std::string weight = numberToText(ref.weighedWeight), cg = numberToText(ref.weighedCG);
+        // Its description is the user's to type over; its figures and marks are the weighing's.
+        const bool same = row0.size() == 7 && row0[5] == kPreviousEmptyMark && row0[6] == kPreviousEmptyMark &&
+                          showsFigure(row0[2], ref.weighedWeight) && showsFigure(row0[3], ref.weighedCG) &&
+                          showsFigure(row0[4], ref.weighedMoment);
+        if (!same)
+            wrong("Grid1 row 0", f.Grid1.rowText(0),
+                  "the weighing " + weight + " at " + cg + ", " + numberToText(ref.weighedMoment));
+        if (!showsFigure(f.Text9.text(), ref.weighedWeight)) wrong("Text9", f.Text9.text(), weight);
+        if (!showsFigure(f.Text10.text(), ref.weighedCG)) wrong("Text10", f.Text10.text(), cg);
+    }
+    return out;
+}
+
 class RandomEvents {
 public:
     explicit RandomEvents(unsigned long seed) : random_(seed), dialogs_(random_) {
@@ -525,6 +719,9 @@ public:
         for (const std::string& example : totalsChanged_) out << "    " << example << "\n";
         out << "  printouts checked against fresh totals " << printoutsChecked_ << ", refused for overflowing totals "
             << printoutsRefused_ << "; saves refused for them " << savesRefused_ << "\n";
+        out << "  screens checked against their cells " << figuresChecked_ + figuresTooLarge_ << " (of them "
+            << figuresTooLarge_ << " with totals too large to compare), left with an entry half-typed " << halfTyped_
+            << "\n";
         out << "  discards of an unsaved edit (New, Exit, close button) " << discardsAsked_
             << ", each asked first; sessions ended without a question " << sessionEnds_
             << "; moves answered No, changing nothing " << movesRefused_ << "\n";
@@ -868,9 +1065,24 @@ private:
             if (f->ws.NewRecordMode == 0) ++storedShown_;
             // Save and showing a record set the hourglass only while they run.
             EXPECT_EQ(f->mousePointer(), pointer::kDefault) << "after event " << event_;
+            checkFiguresOnScreen(*f);
         }
         printerLines_ += printer_.log().size();
         printer_.takeLog();
+    }
+
+    void checkFiguresOnScreen(const Form1& f) {
+        const std::vector<GridEntries> grids = gridEntriesOf(f);
+        const bool previousEmptyTyped = f.focused() == &f.Text9 || f.focused() == &f.Text10;
+        if (program_->ended() || numberPending(grids) || previousEmptyTyped) {
+            ++halfTyped_;
+            return;
+        }
+        bool figuresChecked = false;
+        const std::string off = figuresOffScreen(f, grids, figuresChecked);
+        ++(figuresChecked ? figuresChecked_ : figuresTooLarge_);
+        EXPECT_TRUE(off.empty()) << "after event " << event_ << ", the window shows other figures than its cells give:"
+                                 << off << "\n" << dump(f);
     }
 
     void checkFiles() {
@@ -905,6 +1117,7 @@ private:
     std::string clean_;  // the worksheet as last saved, started or shown (contentOf)
     long printoutsChecked_ = 0, printoutsRefused_ = 0, savesRefused_ = 0, discardsAsked_ = 0, sessionEnds_ = 0;
     long movesRefused_ = 0;
+    long figuresChecked_ = 0, figuresTooLarge_ = 0, halfTyped_ = 0;  // events after which the screen was (not) checked
 };
 
 TEST(RandomEvents, TheProgramHoldsUnderRandomInput) {
