@@ -138,6 +138,9 @@ void Form1::layOut() {
     place(Text24, &Panel3D8, 5220, 90, 1050, 255);
     place(Text27, &Panel3D8, 6300, 90, 1080, 255);
     for (TextBox* t : {&Text23, &Text24, &Text27}) oneLineBox(*t, 10, R);
+    // No Tab stops: Tab would land where every key is refused. A click still
+    // focuses them, for Copy.
+    for (TextBox* t : {&Text23, &Text24, &Text27}) t->setTabStop(false);
     Text23.setTabIndex(15);
     Text24.setTabIndex(16);
     Text27.setTabIndex(17);

@@ -60,9 +60,14 @@ void Form::moveFocus(Control* target) {
 }
 
 void Form::tabForward(bool backwards) {
+    // From a grid, Tab goes on to a control that takes typing, never to a button.
+    const bool fromGrid = dynamic_cast<const Grid*>(focused_) != nullptr;
     std::vector<Control*> order;
-    for (Control* c : controls_)
-        if (c->takesFocus() && c->shownOnScreen() && c->usable()) order.push_back(c);
+    for (Control* c : controls_) {
+        const bool stop = c->takesFocus() && c->tabStop() && c->shownOnScreen() && c->usable() &&
+                          (!fromGrid || c->takesTyping());
+        if (stop || c == focused_) order.push_back(c);
+    }
     if (order.empty()) return;
     std::stable_sort(order.begin(), order.end(),
                      [](const Control* a, const Control* b) { return a->tabIndex() < b->tabIndex(); });

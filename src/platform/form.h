@@ -49,7 +49,8 @@ public:
     // a control whose LostFocus is running), then GotFocus on the new one. A
     // failing LostFocus does not stop the move; its failure is rethrown after.
     void moveFocus(Control* target);
-    // Tab: the next usable control in tab order, no KeyPress.
+    // Tab: the next usable Tab stop in tab order, no KeyPress; from a grid, the
+    // next one that takes typing.
     void tabForward(bool backwards = false);
 
     // The clipboard of the form's text boxes: one in memory unless a backend

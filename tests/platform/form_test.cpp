@@ -212,6 +212,39 @@ TEST_F(FormTest, TabFollowsTabIndexSkipsUnusableAndWraps) {
     EXPECT_EQ(form.focused(), &grid);
 }
 
+// A control that is no Tab stop is passed over either way, but a click still
+// focuses it, and Tab goes on from where it stands. From a grid, Tab passes
+// over buttons too, to the next control that takes typing; a locked box takes
+// none.
+TEST_F(FormTest, TabPassesControlsThatAreNoTabStopsAndFromAGridButtons) {
+    text2.setTabStop(false);
+    text1.SetFocus();
+    form.userKeyDown(text1, keys::kTab, 0);
+    EXPECT_EQ(form.focused(), &button);
+    form.userKeyDown(button, keys::kTab, keys::kShiftMask);
+    EXPECT_EQ(form.focused(), &text1);
+    form.userClick(text2);
+    EXPECT_EQ(form.focused(), &text2);
+    form.userKeyDown(text2, keys::kTab, 0);
+    EXPECT_EQ(form.focused(), &button);
+
+    TextBox locked(form, "Text28");
+    locked.setTabIndex(4);
+    locked.setLocked(true);
+    TextBox after(form, "Text29");
+    after.setTabIndex(5);
+    grid.SetFocus();
+    form.userKeyDown(grid, keys::kTab, 0);
+    EXPECT_EQ(form.focused(), &after);
+    grid.SetFocus();
+    form.userKeyDown(grid, keys::kTab, keys::kShiftMask);
+    EXPECT_EQ(form.focused(), &text1);
+    form.userKeyDown(text1, keys::kTab, keys::kShiftMask);
+    EXPECT_EQ(form.focused(), &after);
+    form.userKeyDown(after, keys::kTab, keys::kShiftMask);
+    EXPECT_EQ(form.focused(), &locked);
+}
+
 TEST_F(FormTest, TabRaisesNoKeyEvents) {
     int keys = 0;
     text1.KeyDown = [&](int&, int) { ++keys; };

@@ -1,7 +1,8 @@
 // The keyboard focus as the main window paints it on the offscreen platform:
 // a focus frame on the focused button, picture button and check box, in the
 // style's own manner, whether the focus came by a key or a click; the grid's
-// current cell framed while the grid has the focus, and only then.
+// current cell framed while the grid has the focus, and only then. Tab keys
+// never land in a box that refuses typing.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -164,6 +165,52 @@ TEST_F(KeyboardFocus, TheGridFramesItsCurrentCellWhileItHasTheFocus) {
     for (int i = 0; i < 30 && f().focused() != &f().Grid1; ++i) key(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(f().focused(), &f().Grid1);
     EXPECT_EQ(framed(f().Grid1.row(), f().Grid1.col()), 1.0);
+}
+
+// Real Tab keys: round the main window twice, never onto a result box, and
+// from the change list on to a box that takes the keys typed next.
+TEST_F(KeyboardFocus, TabNeverLandsInAResultBox) {
+    focus(f().Text9);
+    type(view(f().Text9), "1500");
+    key(view(f().Text9), Qt::Key_Return, "\r");
+    type(view(f().Text10), "80");
+    key(view(f().Text10), Qt::Key_Return, "\r");
+    ASSERT_EQ(f().Text24.text(), "80.00");
+
+    for (bool backwards : {false, true}) {
+        focus(f().Text1);
+        for (int i = 0; i < 120; ++i) {
+            key(QApplication::focusWidget(), Qt::Key_Tab, "\t", backwards ? Qt::ShiftModifier : Qt::NoModifier);
+            ASSERT_NE(f().focused(), nullptr);
+            const std::string& name = f().focused()->name();
+            EXPECT_TRUE(name != "Text23" && name != "Text24" && name != "Text27") << name << " after " << i + 1;
+            EXPECT_EQ(QApplication::focusWidget(), view(*f().focused()));
+        }
+    }
+
+    auto* grid = dynamic_cast<GridView*>(view(f().Grid1));
+    ASSERT_NE(grid, nullptr);
+    click(grid->viewport(), grid->cellRect(1, 0).center());
+    ASSERT_EQ(f().focused(), &f().Grid1);
+    type(grid, "Radio");
+    key(grid, Qt::Key_Tab, "\t");
+    EXPECT_EQ(f().focused(), &f().Text1);
+    EXPECT_EQ(QApplication::focusWidget(), view(f().Text1));
+    type(QApplication::focusWidget(), "n9");
+    EXPECT_EQ(f().Text1.text(), "N9");
+    EXPECT_EQ(f().ws.ChangeDesc[1].toText(), "Radio");
+    key(view(f().Text1), Qt::Key_Tab, "\t", Qt::ShiftModifier);
+    EXPECT_NE(f().focused(), &f().Grid1);
+
+    // Back into the grid and out the other way: the date box before it.
+    click(grid->viewport(), grid->cellRect(2, 0).center());
+    key(grid, Qt::Key_Tab, "\t", Qt::ShiftModifier);
+    EXPECT_EQ(f().focused(), &f().Text7);
+    EXPECT_TRUE(w.dialogs.shown.empty()) << w.dialogs.shown.front().title;
+
+    // The mouse still reaches a result box.
+    click(view(f().Text24));
+    EXPECT_EQ(w.dialogs.shown.size(), 1u);
 }
 
 }  // namespace

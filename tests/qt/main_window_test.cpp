@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QCursor>
 #include <QEventLoop>
@@ -372,13 +373,14 @@ TEST_F(RealProgram, TypingIntoAResultBoxIsRefused) {
     key(view<QLineEdit>(f().Text10), Qt::Key_Return, "\r");
     ASSERT_EQ(f().Text24.text(), "80.00");
 
-    // Tab from the change list reaches the new values, as a user does.
-    auto* grid = view<GridView>(f().Grid1);
-    click(grid->viewport(), grid->cellRect(1, 0).center());
-    key(grid, Qt::Key_Tab);
-    key(QApplication::focusWidget(), Qt::Key_Tab);
+    // The right mouse button focuses the new values; its menu is left unused.
+    MenuPick none;
+    none.pickNext("");
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), result->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(result, &menu);
+    processEvents();
     ASSERT_EQ(f().focused(), &f().Text24);
-    EXPECT_EQ(QApplication::focusWidget(), result);
+    key(result, Qt::Key_End);
     ASSERT_TRUE(boxes.shown.empty());
 
     type(result, "123");

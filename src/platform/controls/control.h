@@ -74,6 +74,11 @@ public:
 
     int tabIndex() const { return tabIndex_; }
     void setTabIndex(int i) { tabIndex_ = i; }
+    // Tab passes over a control that is no Tab stop; a click still focuses it.
+    bool tabStop() const { return tabStop_; }
+    void setTabStop(bool s) { tabStop_ = s; }
+    // Whether typed characters edit the control (text boxes, grids).
+    virtual bool takesTyping() const { return false; }
     // Whether the control can hold the focus at all (text boxes, buttons, check
     // boxes, grids, drive and folder lists).
     virtual bool takesFocus() const { return false; }
@@ -120,6 +125,7 @@ private:
     unsigned foreColor_ = colors::kBlack;
     unsigned backColor_ = colors::kSystemBack;
     int tabIndex_ = 0;
+    bool tabStop_ = true;
     std::vector<Observer> observers_;
 };
 

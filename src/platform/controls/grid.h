@@ -24,6 +24,7 @@ class Grid : public Control {
 public:
     Grid(Form& form, std::string name);
     bool takesFocus() const override { return true; }
+    bool takesTyping() const override { return true; }
 
     int rows() const { return static_cast<int>(cells_.size()); }
     void setRows(int n);

@@ -33,6 +33,7 @@ class TextBox : public Control {
 public:
     using Control::Control;
     bool takesFocus() const override { return true; }
+    bool takesTyping() const override { return !locked_; }
 
     const std::string& text() const { return text_; }
     // Cut to MaxLength; the caret goes to 0 with no selection; nothing to undo.
