@@ -26,6 +26,7 @@
 #include "app/form2.h"
 #include "app/program.h"
 #include "platform/clock.h"
+#include "platform/qt/end_event_loop.h"
 #include "platform/qt/form_windows.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_printer.h"
@@ -119,7 +120,7 @@ int run(int argc, char** argv) {
     services.clock = &clock;
     services.databases = databases.get();
     services.printer = &printer;
-    services.endProgram = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
+    services.endProgram = endEventLoop;
 
     // The windows as the Qt program makes them.
     Program program(services);

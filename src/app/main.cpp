@@ -12,6 +12,7 @@
 #include "app/form2.h"
 #include "app/program.h"
 #include "platform/clock.h"
+#include "platform/qt/end_event_loop.h"
 #include "platform/qt/form_windows.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_dialogs.h"
@@ -49,8 +50,7 @@ int main(int argc, char** argv) {
     services.clock = &clock;
     services.databases = databases.get();
     services.printer = &printer;
-    // Queued, so that an end asked for before the event loop runs still ends it.
-    services.endProgram = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
+    services.endProgram = wb::endEventLoop;
 
     wb::Program program(services);
     wb::FormWindows windows;
