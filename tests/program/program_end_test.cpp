@@ -5,18 +5,14 @@
 // message, as a window manager sends it when its close button is clicked.
 // Without Xvfb, xdotool or xprop the tests are skipped.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +20,7 @@
 #include "app/form1.h"
 #include "app/settings_store.h"
 #include "logic/opening_fixture.h"
+#include "program/child_process.h"
 #include "records/record_files.h"
 
 using namespace wb;
@@ -35,68 +32,18 @@ namespace {
 constexpr const char* kProgram = WB_PROGRAM;
 constexpr const char* kNotSavedTitle = "Weight & Balance on screen not saved";
 
-bool onPath(const std::string& tool) {
-    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// What a shell command prints, its last line break taken off.
-std::string output(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-        pclose(pipe);
-    }
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
-}
-
-std::vector<std::string> words(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> all;
-    for (std::string w; in >> w;) all.push_back(w);
-    return all;
-}
-
-// A child process from argv, in `folder` (none: the test's), with the test's
-// environment but for the variables named in `env` ("NAME=value"). Its
-// output goes nowhere; its errors to the test's, when `showErrors`.
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& folder,
-            bool showErrors) {
-    std::vector<std::string> environment = env;
-    for (char** v = environ; *v; ++v) {
-        const std::string var = *v;
-        const std::string name = var.substr(0, var.find('=') + 1);
-        bool replaced = false;
-        for (const auto& e : env) replaced = replaced || e.rfind(name, 0) == 0;
-        if (!replaced) environment.push_back(var);
-    }
-    std::vector<char*> args, vars;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    for (const auto& v : environment) vars.push_back(const_cast<char*>(v.c_str()));
-    args.push_back(nullptr);
-    vars.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
-        const int devNull = open("/dev/null", O_RDWR);
-        for (int fd : {0, 1, 2})
-            if (fd != 2 || !showErrors) dup2(devNull, fd);
-        execve(args[0], args.data(), vars.data());
-        _exit(127);
-    }
-    return pid;
-}
-
 // A virtual X display of the test's own, gone with it.
 class VirtualDisplay {
 public:
     VirtualDisplay() {
         int fds[2];
         if (pipe(fds) != 0) return;
-        const std::string xvfb = output("command -v Xvfb");
-        pid_ = spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                     {}, "", false);
+        ChildProcess::Options quiet;
+        quiet.showErrors = false;
+        quiet.keepOpen = fds[1];
+        xvfb_.emplace(std::vector<std::string>{commandOutput("command -v Xvfb"), "-displayfd", std::to_string(fds[1]),
+                                               "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                      quiet);
         close(fds[1]);
         // Xvfb writes its display number once it takes connections.
         std::string number;
@@ -106,51 +53,13 @@ public:
         if (!number.empty()) name_ = ":" + number;
     }
     ~VirtualDisplay() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
+        if (xvfb_) xvfb_->stop(SIGTERM, 10s);
     }
     const std::string& name() const { return name_; }  // empty when Xvfb did not start
 
 private:
-    pid_t pid_ = -1;
+    std::optional<ChildProcess> xvfb_;
     std::string name_;
-};
-
-// The built program, started in a working folder on the display.
-class RunningProgram {
-public:
-    RunningProgram(const std::string& folder, const std::string& display) {
-        pid_ = spawn({kProgram},
-                     {"DISPLAY=" + display, "HOME=" + folder, "XDG_RUNTIME_DIR=" + folder, "QT_QPA_PLATFORM=xcb"},
-                     folder, true);
-    }
-    ~RunningProgram() {
-        if (status_) return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    pid_t pid() const { return pid_; }
-
-    // Its exit status once it has ended, within `limit`; nothing while it runs.
-    // A program ended by a signal gives 128 + the signal.
-    std::optional<int> endedWithin(std::chrono::milliseconds limit) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (!status_) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_)
-                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            else if (std::chrono::steady_clock::now() >= until)
-                break;
-            else
-                std::this_thread::sleep_for(20ms);
-        }
-        return status_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
 };
 
 // Sends the top-level window the window manager's request to close it, as a
@@ -191,8 +100,16 @@ protected:
         files.recordDatabase(data, OpeningFixture::fullShop())->Close();
         dataFolder = data;
 
-        program.emplace(files.folder.path(), display.name());
+        // The program started in the working folder, on the display.
+        const std::string folder = files.folder.path();
+        ChildProcess::Options onDisplay;
+        onDisplay.folder = folder;
+        onDisplay.env = {"DISPLAY=" + display.name(), "HOME=" + folder, "XDG_RUNTIME_DIR=" + folder,
+                         "QT_QPA_PLATFORM=xcb"};
+        program.emplace(std::vector<std::string>{kProgram}, onDisplay);
         mainWindow = findMainWindow();
+        if (const std::optional<int> status = program->endedWithin(0ms))
+            FAIL() << "the program ended with status " << *status << " before its main window opened";
         ASSERT_NE(mainWindow, 0ul) << "no main window within 60 s";
         xdotool("windowfocus --sync " + std::to_string(mainWindow));
     }
@@ -203,7 +120,7 @@ protected:
         for (int i = 0; i < 300; ++i) {
             if (program->endedWithin(0ms)) return 0;
             for (const std::string& w : shownWindows("^Weight and Balance$"))
-                if (output("xprop -id " + w + " _NET_WM_WINDOW_TYPE").find("= _NET_WM_WINDOW_TYPE_NORMAL") !=
+                if (commandOutput("xprop -id " + w + " _NET_WM_WINDOW_TYPE").find("= _NET_WM_WINDOW_TYPE_NORMAL") !=
                     std::string::npos)
                     return std::stoul(w);
             std::this_thread::sleep_for(200ms);
@@ -212,7 +129,7 @@ protected:
     }
 
     std::vector<std::string> shownWindows(const std::string& title) {
-        return words(output("xdotool search --all --onlyvisible --pid " + std::to_string(program->pid()) +
+        return words(commandOutput("xdotool search --all --onlyvisible --pid " + std::to_string(program->pid()) +
                             " --name '" + title + "' 2>/dev/null"));
     }
 
@@ -224,7 +141,8 @@ protected:
     // drawn centred in the window, as large as fits in its own proportions.
     void clickToolbarButton(const Control& button) {
         int x = 0, y = 0, width = 0, height = 0;
-        for (const std::string& line : words(output("xdotool getwindowgeometry --shell " + std::to_string(mainWindow))))
+        const std::string geometry = commandOutput("xdotool getwindowgeometry --shell " + std::to_string(mainWindow));
+        for (const std::string& line : words(geometry))
             std::sscanf(line.c_str(), "X=%d", &x) || std::sscanf(line.c_str(), "Y=%d", &y) ||
                 std::sscanf(line.c_str(), "WIDTH=%d", &width) || std::sscanf(line.c_str(), "HEIGHT=%d", &height);
         ASSERT_GT(width, 0);
@@ -268,7 +186,7 @@ protected:
     OpeningFixture files;  // the working folder, made current
     VirtualDisplay display;
     std::string dataFolder;
-    std::optional<RunningProgram> program;
+    std::optional<ChildProcess> program;
     unsigned long mainWindow = 0;
     // The main window's layout, to find its buttons on screen.
     SettingsStore layoutStore{files.services};
