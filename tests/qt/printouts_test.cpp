@@ -1,19 +1,13 @@
 // Printouts are easy to find: each document is named after the aircraft and the
-// report, a PDF file never replaces another, and a job on a real printer carries
-// the same title. The last test prints through CUPS on a cups-pdf queue and
-// skips itself where there is none.
+// report, and a PDF file never replaces another. (A job on a real printer
+// carries the same title: real_printer_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QUuid>
 
 #include "app/form1.h"
 #include "logic/main_window_fixture.h"
@@ -100,53 +94,6 @@ TEST(PdfNames, EachPrintButtonNamesItsReport) {
         c.button.userClick();
         EXPECT_EQ(printer.documentName(), c.name);
     }
-}
-
-// Where cups-pdf writes its files: the "Out" folder of its settings.
-QString cupsPdfFolder() {
-    QString folder = QDir::home().filePath("PDF");
-    QFile conf("/etc/cups/cups-pdf.conf");
-    if (conf.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : conf.readAll().split('\n')) {
-            const QString l = QString::fromUtf8(line).trimmed();
-            if (l.startsWith("Out ")) folder = l.mid(4).trimmed().replace("${HOME}", QDir::homePath());
-        }
-    }
-    return folder;
-}
-
-TEST(RealPrinter, AJobOnACupsPdfQueueCarriesTheDocumentTitle) {
-    QPrinterInfo queue;
-    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
-        if (info.makeAndModel().contains("CUPS-PDF", Qt::CaseInsensitive)) queue = info;
-    if (queue.isNull()) GTEST_SKIP() << "no CUPS scheduler with a cups-pdf printer here";
-
-    QTemporaryDir ownFiles;
-    QtPrinter printer(ownFiles.path().toStdString(), QtPrinter::Mode::Pdf);
-    printer.usePrinter(queue);
-    ASSERT_FALSE(printer.printsToPdf());
-
-    const std::string title = "WBTEST" + QUuid::createUuid().toString(QUuid::Id128).left(8).toStdString() +
-                              "-logbook-entry";
-    printer.setFontSize(14);
-    printOnePage(printer, title, "Logbook entry through CUPS");
-    EXPECT_TRUE(printer.documentFiles().empty());  // the queue printed it, not the PDF fallback
-
-    // cups-pdf names its file after the job's title.
-    const QDir out(cupsPdfFolder());
-    QElapsedTimer waited;
-    waited.start();
-    QStringList found;
-    while (found.isEmpty() && waited.elapsed() < 30000) {
-        QThread::msleep(200);
-        found = out.entryList({QString::fromStdString(title) + "*.pdf"}, QDir::Files);
-    }
-    ASSERT_FALSE(found.isEmpty()) << "no file of the job in " << out.path().toStdString();
-    EXPECT_TRUE(found.front().startsWith(QString::fromStdString(title) + "-" +
-                                         QDateTime::currentDateTime().toString("yyyy-MM-dd")))
-        << found.front().toStdString();
-    EXPECT_GT(QFileInfo(out.filePath(found.front())).size(), 0);
-    for (const QString& f : found) QFile::remove(out.filePath(f));
 }
 
 }  // namespace

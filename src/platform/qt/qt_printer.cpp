@@ -78,6 +78,9 @@ void QtPrinter::usePrinter(const QPrinterInfo& info) {
     } else {
         printer_->setOutputFormat(QPrinter::NativeFormat);
         printer_->setPrinterName(info.printerName());
+        // The paper the printer takes by default, with its printable area; Qt
+        // would keep the page size it had (A4) whatever the paper.
+        if (info.defaultPageSize().isValid()) printer_->setPageSize(info.defaultPageSize());
     }
 }
 
