@@ -46,8 +46,8 @@ public:
     struct Options {
         std::string folder;              // its working folder; empty: the test's
         std::vector<std::string> env;    // "NAME=value", in place of the test's own
-        bool showErrors = true;          // its standard error to the test's, else nowhere
-        std::string output;              // a file for its standard output; empty: nowhere
+        std::string log;                 // a file for its output and errors; empty: its errors
+                                         // to the test's, its output nowhere
         int keepOpen = -1;               // a descriptor the child keeps, e.g. a pipe's end
     };
 
@@ -69,11 +69,14 @@ public:
         if (pid_ != 0) return;
         if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) _exit(126);
         const int nowhere = open("/dev/null", O_RDWR);
-        const int out =
-            options.output.empty() ? nowhere : open(options.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(nowhere, 0);
-        dup2(out, 1);
-        if (!options.showErrors) dup2(nowhere, 2);
+        if (options.log.empty()) {
+            dup2(nowhere, 1);
+        } else {
+            const int log = open(options.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(log, 1);
+            dup2(log, 2);
+        }
         for (int fd = 3; fd < 1024; ++fd)
             if (fd != options.keepOpen) close(fd);
         execve(args[0], args.data(), vars.data());

@@ -32,17 +32,20 @@ namespace {
 constexpr const char* kProgram = WB_PROGRAM;
 constexpr const char* kNotSavedTitle = "Weight & Balance on screen not saved";
 
-// A virtual X display of the test's own, gone with it.
+// A virtual X display of the test's own, gone with it. Its messages go to `log`.
+// It never resets: by default Xvfb starts anew whenever its last client
+// leaves, and a client that comes meanwhile (the program, while an xdotool
+// query ends) is refused.
 class VirtualDisplay {
 public:
-    VirtualDisplay() {
+    explicit VirtualDisplay(const std::string& log) : log_(log) {
         int fds[2];
         if (pipe(fds) != 0) return;
         ChildProcess::Options quiet;
-        quiet.showErrors = false;
+        quiet.log = log;
         quiet.keepOpen = fds[1];
         xvfb_.emplace(std::vector<std::string>{commandOutput("command -v Xvfb"), "-displayfd", std::to_string(fds[1]),
-                                               "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                                               "-noreset", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
                       quiet);
         close(fds[1]);
         // Xvfb writes its display number once it takes connections.
@@ -56,8 +59,14 @@ public:
         if (xvfb_) xvfb_->stop(SIGTERM, 10s);
     }
     const std::string& name() const { return name_; }  // empty when Xvfb did not start
+    // What became of it, for a failure's message.
+    std::string state() {
+        return std::string(xvfb_ && !xvfb_->endedWithin(0ms) ? "Xvfb runs" : "Xvfb has ended") + "; its log:\n" +
+               fileBytes(log_);
+    }
 
 private:
+    std::string log_;
     std::optional<ChildProcess> xvfb_;
     std::string name_;
 };
@@ -109,7 +118,8 @@ protected:
         program.emplace(std::vector<std::string>{kProgram}, onDisplay);
         mainWindow = findMainWindow();
         if (const std::optional<int> status = program->endedWithin(0ms))
-            FAIL() << "the program ended with status " << *status << " before its main window opened";
+            FAIL() << "the program ended with status " << *status << " before its main window opened on "
+                   << display.name() << "; " << display.state();
         ASSERT_NE(mainWindow, 0ul) << "no main window within 60 s";
         xdotool("windowfocus --sync " + std::to_string(mainWindow));
     }
@@ -184,7 +194,7 @@ protected:
     void typeTailNumber(const char* tail) { xdotool(std::string("type --delay 20 ") + tail); }
 
     OpeningFixture files;  // the working folder, made current
-    VirtualDisplay display;
+    VirtualDisplay display{files.folder.file("xvfb.log")};
     std::string dataFolder;
     std::optional<ChildProcess> program;
     unsigned long mainWindow = 0;

@@ -135,8 +135,7 @@ public:
 
         ChildProcess::Options options;
         options.folder = folder_;
-        options.showErrors = false;
-        options.output = folder_ + "/logs/cupsd_output";
+        options.log = folder_ + "/logs/cupsd_output";
         cupsd_.emplace(std::vector<std::string>{kCupsd, "-f", "-c", folder_ + "/conf/cupsd.conf", "-s",
                                                 folder_ + "/conf/cups-files.conf"},
                        options);
