@@ -45,20 +45,22 @@ class ChildProcess {
 public:
     struct Options {
         std::string folder;              // its working folder; empty: the test's
-        std::vector<std::string> env;    // "NAME=value", in place of the test's own
+        std::vector<std::string> env;    // "NAME=value" in place of the test's own, "NAME" left out
         std::string log;                 // a file for its output and errors; empty: its errors
                                          // to the test's, its output nowhere
         int keepOpen = -1;               // a descriptor the child keeps, e.g. a pipe's end
     };
 
     ChildProcess(const std::vector<std::string>& argv, const Options& options) {
-        std::vector<std::string> environment = options.env;
+        // "NAME=value" replaces the variable; a bare "NAME" leaves it out.
+        auto nameOf = [](const std::string& var) { return var.substr(0, var.find('=')) + "="; };
+        std::vector<std::string> environment;
+        for (const auto& e : options.env)
+            if (e.find('=') != std::string::npos) environment.push_back(e);
         for (char** v = environ; *v; ++v) {
-            const std::string var = *v;
-            const std::string name = var.substr(0, var.find('=') + 1);
             bool replaced = false;
-            for (const auto& e : options.env) replaced = replaced || e.rfind(name, 0) == 0;
-            if (!replaced) environment.push_back(var);
+            for (const auto& e : options.env) replaced = replaced || nameOf(e) == nameOf(*v);
+            if (!replaced) environment.push_back(*v);
         }
         std::vector<char*> args, vars;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));

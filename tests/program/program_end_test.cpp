@@ -21,6 +21,7 @@
 #include "app/settings_store.h"
 #include "logic/opening_fixture.h"
 #include "program/child_process.h"
+#include "program/session_manager.h"
 #include "records/record_files.h"
 
 using namespace wb;
@@ -113,8 +114,10 @@ protected:
         const std::string folder = files.folder.path();
         ChildProcess::Options onDisplay;
         onDisplay.folder = folder;
+        // No desktop session but the test's own, if any.
         onDisplay.env = {"DISPLAY=" + display.name(), "HOME=" + folder, "XDG_RUNTIME_DIR=" + folder,
-                         "QT_QPA_PLATFORM=xcb"};
+                         "QT_QPA_PLATFORM=xcb",
+                         sessionAddress().empty() ? "SESSION_MANAGER" : "SESSION_MANAGER=" + sessionAddress()};
         program.emplace(std::vector<std::string>{kProgram}, onDisplay);
         mainWindow = findMainWindow();
         if (const std::optional<int> status = program->endedWithin(0ms))
@@ -133,10 +136,15 @@ protected:
                 if (commandOutput("xprop -id " + w + " _NET_WM_WINDOW_TYPE").find("= _NET_WM_WINDOW_TYPE_NORMAL") !=
                     std::string::npos)
                     return std::stoul(w);
-            std::this_thread::sleep_for(200ms);
+            waitAWhile();
         }
         return 0;
     }
+
+    // The address of the program's desktop session; empty: none.
+    virtual std::string sessionAddress() { return ""; }
+    // While the program starts.
+    virtual void waitAWhile() { std::this_thread::sleep_for(200ms); }
 
     std::vector<std::string> shownWindows(const std::string& title) {
         return words(commandOutput("xdotool search --all --onlyvisible --pid " + std::to_string(program->pid()) +
@@ -237,6 +245,32 @@ TEST_F(ProgramEnd, TheCloseButtonAnsweredNoKeepsTheProgramAndYesEndsIt) {
     pressCloseButton(display.name(), mainWindow);
     answer("y");
     EXPECT_EQ(program->endedWithin(5s), 0);
+}
+
+// The program in a desktop session of the test's own, whose manager it
+// registers with as it starts.
+class ProgramEndInASession : public ProgramEnd {
+protected:
+    std::string sessionAddress() override { return session.address(); }
+    void waitAWhile() override {
+        session.serve([] { return false; }, 200ms);
+    }
+    SessionManager session;
+};
+
+// The desktop session ends, as at a log-out: the program ends at once, with
+// status 0 and without a question, although the worksheet holds unsaved work.
+TEST_F(ProgramEndInASession, TheEndOfTheSessionEndsItWithoutAQuestion) {
+    ASSERT_FALSE(session.address().empty()) << "the session manager does not listen";
+    ASSERT_TRUE(session.serve([this] { return session.registered() > 0; }, 10s))
+        << "the program did not register with the session manager";
+    typeTailNumber("N4471");
+    session.endSession();
+    session.serve([this] { return program->endedWithin(0ms).has_value(); }, 5s);
+    EXPECT_EQ(program->endedWithin(0ms), 0);
+    // It said it had saved itself (and was told to die).
+    session.serve([this] { return session.savedForShutdown() > 0; }, 2s);
+    EXPECT_EQ(session.savedForShutdown(), 1);
 }
 
 }  // namespace
