@@ -4,6 +4,7 @@
 // status, and what a shell command prints.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +70,8 @@ public:
         vars.push_back(nullptr);
         pid_ = fork();
         if (pid_ != 0) return;
+        // A test program that is killed takes its children with it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) _exit(126);
         const int nowhere = open("/dev/null", O_RDWR);
         dup2(nowhere, 0);
