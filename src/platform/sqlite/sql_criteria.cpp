@@ -89,8 +89,9 @@ SqlCondition compileCriteria(const TableInfo& table, const Criteria& criteria)
 
 void registerLikeFunction(sqlite3* db)
 {
-    int rc = sqlite3_create_function(db, kLikeFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                     likeFunction, nullptr, nullptr);
+    // Only the program's own statements may call it, never the file's schema.
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY;
+    int rc = sqlite3_create_function(db, kLikeFunction, 2, flags, nullptr, likeFunction, nullptr, nullptr);
     if (rc != SQLITE_OK) fail(db, rc, "register Like");
 }
 

@@ -54,6 +54,25 @@ bool isOurFile(const std::string& path)
     return id == kApplicationId;
 }
 
+// The file is input like any other: its schema may hold what another program
+// put there. The connection trusts none of it, and may not be made to damage
+// the file by SQL.
+void distrustSchema(sqlite3* db)
+{
+    const int settings[][2] = {
+        {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},  // no function of the program's runs from the schema
+        {SQLITE_DBCONFIG_DEFENSIVE, 1},
+        {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},  // this program makes neither triggers nor views
+        {SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+    };
+    for (const auto& [option, value] : settings) {
+        int now = -1;
+        if (sqlite3_db_config(db, option, value, &now) != SQLITE_OK || now != value) {
+            throw RuntimeError(dberr::kCannotOpen, "Cannot set up the connection to the database");
+        }
+    }
+}
+
 sqlite3* openConnection(const std::string& path, int flags, std::chrono::milliseconds lockWait)
 {
     sqlite3* db = nullptr;
@@ -66,6 +85,7 @@ sqlite3* openConnection(const std::string& path, int flags, std::chrono::millise
     sqlite3_busy_timeout(db, static_cast<int>(lockWait.count()));
     sqlite3_extended_result_codes(db, 1);
     try {
+        distrustSchema(db);
         registerTextCollation(db);
     } catch (...) {
         sqlite3_close_v2(db);
@@ -159,7 +179,7 @@ public:
             // Opening makes the file, and may fail after.
             db = openConnection(temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, lockWait_);
             exec(db, "PRAGMA synchronous = FULL");
-            exec(db, "PRAGMA journal_mode = OFF");  // a failure discards the whole file
+            exec(db, "PRAGMA journal_mode = MEMORY");  // a failure discards the whole file
             exec(db, "BEGIN");
             exec(db, "PRAGMA application_id = " + std::to_string(kApplicationId));
             markTextIndexesFolded(db);
