@@ -44,6 +44,7 @@ constexpr int kTypeMismatch = 3464;         // a value the column (or a criterio
 constexpr int kDiskError = 3043;
 constexpr int kFileInUse = 3045;            // OpenDatabase on a file another program locks
 constexpr int kNoTransaction = 3034;        // CommitTrans or Rollback without BeginTrans
+constexpr int kTooMuchWork = 3360;          // a statement worked on past the engine's limit and was stopped
 }  // namespace dberr
 
 // ---- criteria -------------------------------------------------------------

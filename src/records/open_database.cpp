@@ -32,6 +32,7 @@ std::string databaseProblemTitle(int errorNumber, const std::string& path) {
     case dberr::kReadOnly: return "Cannot write to " + path;
     case dberr::kFileInUse:
     case dberr::kLocked: return "In use by another program: " + path;
+    case dberr::kTooMuchWork: return "A query ran too long and was stopped: " + path;
     default: return "Cannot open " + path;
     }
 }
@@ -48,6 +49,7 @@ std::string notStoredTitle(const std::string& what, const RuntimeError& why, con
     case dberr::kNotOurs: return prefix + "not a weight and balance database: " + path;
     case dberr::kCannotOpen: return prefix + "the file is damaged: " + path;
     case dberr::kDiskError: return prefix + "the disk is full or failing: " + path;
+    case dberr::kTooMuchWork: return prefix + "a query ran too long and was stopped: " + path;
     case kOutOfMemory: return prefix + "out of memory";
     default: return prefix + "the database failed: " + path;
     }

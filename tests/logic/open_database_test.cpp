@@ -24,6 +24,8 @@ TEST(DatabaseProblemTitle, NamesTheProblemAndTheFile) {
     EXPECT_EQ(databaseProblemTitle(dberr::kReadOnly, "/d/KORRIN.MDB"), "Cannot write to /d/KORRIN.MDB");
     EXPECT_EQ(databaseProblemTitle(dberr::kFileInUse, "/d/KORRIN.MDB"), "In use by another program: /d/KORRIN.MDB");
     EXPECT_EQ(databaseProblemTitle(dberr::kCannotOpen, "/d/KORRIN.MDB"), "Cannot open /d/KORRIN.MDB");
+    EXPECT_EQ(databaseProblemTitle(dberr::kTooMuchWork, "/d/KORRIN.MDB"),
+              "A query ran too long and was stopped: /d/KORRIN.MDB");
 }
 
 void expectNothingOpened(Form1& f) {

@@ -1,16 +1,23 @@
 // What every connection of the engine keeps from the file: the program's own
-// SQL functions run only from its own statements, and SQL cannot damage the
-// file.
+// SQL functions run only from its own statements, SQL cannot damage the file,
+// and a statement that would never end is stopped.
 #include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
 
 #include "db_fixture.h"
 #include "platform/sqlite/sqlite_database.h"
 #include "platform/sqlite/sqlite_support.h"
+#include "platform/sqlite/work_limit.h"
 
 namespace wb::test {
 namespace {
 
 using sqlite::Statement;
+
+constexpr const char* kEndless =
+    "WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r) SELECT count(*) FROM r";
 
 class Connection : public DatabaseTest {
 protected:
@@ -63,6 +70,55 @@ TEST_F(Connection, TrustsNothingOfTheSchema)
     Statement(handle(), "PRAGMA writable_schema = ON").run();
     EXPECT_NE(failureOf("UPDATE sqlite_master SET sql = 'x'"), "none");
     EXPECT_EQ(one("SELECT count(*) FROM sqlite_master WHERE sql = 'x'"), "0");
+}
+
+TEST_F(Connection, AStatementThatWouldNeverEndIsStoppedAndStoresNothing)
+{
+    add("N1", "03-09-2004");
+    EXPECT_DB_ERROR(Statement(handle(), kEndless).step(), dberr::kTooMuchWork);
+    EXPECT_EQ(one("SELECT count(*) FROM Weighing"), "1");  // the connection goes on
+
+    // Inside a transaction the engine undoes all of it, and the transaction
+    // takes no more writes. (A lower limit, to be quick.)
+    sqlite::limitWork(handle(), 1'000'000);
+    db->BeginTrans();
+    add("N2", "03-10-2004");
+    EXPECT_DB_ERROR(Statement(handle(), "INSERT INTO Weighing (Tail) WITH RECURSIVE r(x) AS "
+                                        "(SELECT 1 UNION ALL SELECT x + 1 FROM r) SELECT x FROM r")
+                        .run(),
+                    dberr::kTooMuchWork);
+    EXPECT_THROW(add("N3", "03-11-2004"), RuntimeError);
+    db->Rollback();
+    EXPECT_EQ(db->CreateDynaset("Weighing")->RecordCount(), 1);
+    add("N4", "03-12-2004");
+    EXPECT_EQ(db->CreateDynaset("Weighing")->RecordCount(), 2);
+}
+
+// A wait for another program's lock is no work: with room for hardly any
+// work, a statement that waits a second for the lock is not stopped.
+TEST(WorkLimit, ALockWaitIsNotWork)
+{
+    TempFolder folder;
+    const std::string path = folder.file("lock.db");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE t (a); BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 10000);
+    sqlite::limitWork(db, 10000);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NO_THROW(Statement(db, "INSERT INTO t VALUES (1)").run());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+    release.join();
+    EXPECT_DB_ERROR(Statement(db, kEndless).step(), dberr::kTooMuchWork);  // the limit is in force
+    sqlite3_close(db);
+    sqlite3_close(other);
 }
 
 }  // namespace

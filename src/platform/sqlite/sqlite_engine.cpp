@@ -11,6 +11,7 @@
 #include "platform/sqlite/sql_criteria.h"
 #include "platform/sqlite/sqlite_database.h"
 #include "platform/sqlite/text_collation.h"
+#include "platform/sqlite/work_limit.h"
 
 namespace wb {
 
@@ -86,6 +87,7 @@ sqlite3* openConnection(const std::string& path, int flags, std::chrono::millise
     sqlite3_extended_result_codes(db, 1);
     try {
         distrustSchema(db);
+        limitWork(db);
         registerTextCollation(db);
     } catch (...) {
         sqlite3_close_v2(db);

@@ -1,6 +1,7 @@
 #include "platform/sqlite/sqlite_support.h"
 
 #include "platform/database.h"
+#include "platform/sqlite/work_limit.h"
 
 namespace wb::sqlite {
 
@@ -15,12 +16,14 @@ void fail(sqlite3* db, int rc, const std::string& doing)
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT: throw RuntimeError(dberr::kCannotOpen, message);
     case SQLITE_NOMEM: throw RuntimeError(kOutOfMemory, message);
+    case SQLITE_INTERRUPT: throw RuntimeError(dberr::kTooMuchWork, message);
     default: throw RuntimeError(dberr::kDiskError, message);
     }
 }
 
 Statement::Statement(sqlite3* db, const std::string& sql) : db_(db)
 {
+    startWork();  // preparing may read the schema
     int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) fail(db, rc, "prepare");
 }
@@ -56,6 +59,7 @@ void Statement::bindAll(const std::vector<SqlValue>& values, int first)
 
 bool Statement::step()
 {
+    startWork();
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -93,6 +97,7 @@ SqlValue Statement::column(int index) const
 void exec(sqlite3* db, const std::string& sql)
 {
     char* error = nullptr;
+    startWork();
     int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
     sqlite3_free(error);
     if (rc != SQLITE_OK) fail(db, rc, sql);
