@@ -343,8 +343,11 @@ public:
 
     // Opens a database of this program. Fails with kFileNotFound (no such file),
     // kInvalidPath (no such folder), kNotOurs (a file that is not a database of
-    // this program: it is left untouched), kCannotOpen, kFileInUse, and, for
-    // ReadWrite, kReadOnly when the file or its folder cannot be written.
+    // this program, or whose schema holds anything CreateDatabase does not
+    // make of its tables: it is left untouched), kCannotOpen, kFileInUse, and,
+    // for ReadWrite, kReadOnly when the file or its folder cannot be written.
+    // Every transaction begun later fails with kNotOurs, touching nothing,
+    // once another program has changed the schema.
     virtual std::shared_ptr<Database> OpenDatabase(const std::string& path, OpenMode mode) = 0;
     std::shared_ptr<Database> OpenDatabase(const std::string& path)
     {

@@ -1,5 +1,6 @@
 #include "records/record_files.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace wb {
@@ -57,28 +58,29 @@ TableDef companyInfoTable()
 
 bool sameField(const FieldDef& a, const FieldDef& b)
 {
-    return sameName(a.name, b.name) && a.type == b.type && a.size == b.size;
+    return a.name == b.name && a.type == b.type && a.size == b.size;
 }
 
-// The file holds exactly the layout's tables, each with exactly its fields of
-// their types and sizes (in any order; indexes are not compared).
+bool sameIndex(const IndexDef& a, const IndexDef& b) { return a.name == b.name && a.fields == b.fields; }
+
+// The table has exactly the layout's fields, in its order, and exactly its
+// indexes.
+bool sameTable(const TableDef& present, const TableDef& wanted)
+{
+    return present.name == wanted.name &&
+           std::equal(present.fields.begin(), present.fields.end(), wanted.fields.begin(), wanted.fields.end(),
+                      sameField) &&
+           std::is_permutation(present.indexes.begin(), present.indexes.end(), wanted.indexes.begin(),
+                               wanted.indexes.end(), sameIndex);
+}
+
+// The file holds exactly the layout's tables. The engine opens only a file
+// whose schema is what it makes of the tables it holds, so this compares the
+// whole schema with the program's own.
 bool hasLayout(Database& db, const std::vector<TableDef>& layout)
 {
     const std::vector<TableDef> present = db.TableDefs();
-    if (present.size() != layout.size()) return false;
-    for (const TableDef& wanted : layout) {
-        const TableDef* found = nullptr;
-        for (const TableDef& t : present) {
-            if (sameName(t.name, wanted.name)) found = &t;
-        }
-        if (!found || found->fields.size() != wanted.fields.size()) return false;
-        for (const FieldDef& f : wanted.fields) {
-            bool has = false;
-            for (const FieldDef& g : found->fields) has = has || sameField(f, g);
-            if (!has) return false;
-        }
-    }
-    return true;
+    return std::is_permutation(present.begin(), present.end(), layout.begin(), layout.end(), sameTable);
 }
 
 // Creates the file, then adds its first row; a failure removes the new file.

@@ -32,13 +32,14 @@ std::shared_ptr<Database> createRecordDatabase(DatabaseEngine& engine, const std
 std::shared_ptr<Database> createSettingsDatabase(DatabaseEngine& engine, const std::string& path);
 
 // True when the open database has exactly the tables of the layout, each with
-// exactly its fields of their types and sizes (indexes are not compared).
+// exactly its fields, in order, of their types and sizes, and its indexes.
 bool isRecordDatabase(Database& db);
 bool isSettingsDatabase(Database& db);
 
 // Opens an existing file and checks its layout; a file of this program with
-// other tables fails with dberr::kNotOurs (and is closed, untouched). Other
-// failures as DatabaseEngine::OpenDatabase.
+// other tables, fields or indexes, or with anything else in its schema (a
+// trigger, a view, a constraint), fails with dberr::kNotOurs and is closed,
+// untouched. Other failures as DatabaseEngine::OpenDatabase.
 std::shared_ptr<Database> openRecordDatabase(DatabaseEngine& engine, const std::string& path);
 std::shared_ptr<Database> openSettingsDatabase(DatabaseEngine& engine, const std::string& path);
 

@@ -1,6 +1,7 @@
 // What every connection of the engine keeps from the file: the program's own
 // SQL functions run only from its own statements, SQL cannot damage the file,
-// and a statement that would never end is stopped.
+// a statement that would never end is stopped, and a schema that another
+// program changes while the file is open is noticed before the next write.
 #include <sqlite3.h>
 
 #include <chrono>
@@ -119,6 +120,26 @@ TEST(WorkLimit, ALockWaitIsNotWork)
     EXPECT_DB_ERROR(Statement(db, kEndless).step(), dberr::kTooMuchWork);  // the limit is in force
     sqlite3_close(db);
     sqlite3_close(other);
+}
+
+// Another program adds a trigger: the next transaction fails before any
+// write, and reading goes on. A VACUUM changes the schema's version only.
+TEST_F(Connection, ASchemaChangedByAnotherProgramIsNoticedAtTheNextTransaction)
+{
+    add("N1", "03-09-2004");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(folder.file("test.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "VACUUM", nullptr, nullptr, nullptr), SQLITE_OK);
+    add("N2", "03-10-2004");
+
+    ASSERT_EQ(sqlite3_exec(other, "CREATE TRIGGER wipe AFTER INSERT ON Weighing BEGIN DELETE FROM Weighing; END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_DB_ERROR(db->BeginTrans(), dberr::kNotOurs);
+    EXPECT_DB_ERROR(add("N3", "03-11-2004"), dberr::kNotOurs);
+    EXPECT_EQ(db->CreateDynaset("Weighing")->RecordCount(), 2);
+    EXPECT_DB_ERROR(engine->OpenDatabase(folder.file("test.db")), dberr::kNotOurs);
 }
 
 }  // namespace

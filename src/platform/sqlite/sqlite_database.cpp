@@ -17,7 +17,7 @@ SqliteDatabase::SqliteDatabase(sqlite3* db, std::string path, bool readOnly)
 {
     static std::atomic<std::uint64_t> opened{0};
     connection_ = ++opened;
-    loadTables();
+    loadSchema();
 }
 
 SqliteDatabase::~SqliteDatabase()
@@ -26,6 +26,43 @@ SqliteDatabase::~SqliteDatabase()
         Close();
     } catch (...) {
     }
+}
+
+// The schema, its version and the tables' layouts are read in one
+// transaction, so that they are of one state of the file.
+void SqliteDatabase::loadSchema()
+{
+    exec(db_, "BEGIN");
+    try {
+        schema_ = readOwnSchema(db_, path_);
+        schemaVersion_ = schemaVersion();
+        loadTables();
+        exec(db_, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);  // keeps the first failure
+        throw;
+    }
+}
+
+std::int64_t SqliteDatabase::schemaVersion()
+{
+    Statement& s = statement("PRAGMA schema_version");
+    const std::int64_t version = s.step() ? s.columnInt(0) : -1;
+    s.reset();
+    return version;
+}
+
+// Another program may change the schema while the file is open: it must
+// still be the one read at opening (a VACUUM, say, counts the version up and
+// keeps it).
+void SqliteDatabase::requireSchemaUnchanged()
+{
+    const std::int64_t version = schemaVersion();
+    if (version == schemaVersion_) return;
+    if (readOwnSchema(db_, path_) != schema_) {
+        throw RuntimeError(dberr::kNotOurs, "'" + path_ + "' had its layout changed by another program");
+    }
+    schemaVersion_ = version;
 }
 
 void SqliteDatabase::loadTables()
@@ -213,6 +250,7 @@ void SqliteDatabase::beginOutermost(const char* begin, bool readingOnly)
         const bool ours = id.step() && static_cast<std::uint32_t>(id.columnInt(0)) == kApplicationId;
         id.reset();
         if (!ours) throw RuntimeError(dberr::kNotOurs, "'" + path_ + "' is no longer a database of this program");
+        requireSchemaUnchanged();
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);  // keeps the first failure
         throw;

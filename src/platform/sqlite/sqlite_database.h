@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/database.h"
+#include "platform/sqlite/own_schema.h"
 #include "platform/sqlite/sqlite_support.h"
 #include "platform/sqlite/table_info.h"
 
@@ -67,7 +68,12 @@ public:
     std::uint64_t generation() const { return generation_; }
 
 private:
+    void loadSchema();
     void loadTables();
+    std::int64_t schemaVersion();
+    // Fails with dberr::kNotOurs when the schema is no longer the one read at
+    // opening; inside a transaction.
+    void requireSchemaUnchanged();
     // Fails unless the file is still the one opened, in its place and writable.
     void requireStillOurs() const;
     void beginOutermost(const char* begin, bool readingOnly);
@@ -97,6 +103,8 @@ private:
     std::uint64_t generation_ = 0;
     std::uint64_t connection_ = 0;  // tells this open database from every other one
     std::vector<TableInfo> tables_;
+    std::vector<SchemaObject> schema_;  // as read at opening
+    std::int64_t schemaVersion_ = 0;    // the schema's version when last found so
     struct HighWater {
         std::int64_t rowid = 0;
         std::uint64_t readIn = 0;  // the transaction whose reading of the file it includes

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/sqlite/column_values.h"
+#include "platform/sqlite/own_schema.h"
 #include "platform/sqlite/sql_criteria.h"
 #include "platform/sqlite/sqlite_database.h"
 #include "platform/sqlite/text_collation.h"
@@ -74,6 +74,8 @@ void distrustSchema(sqlite3* db)
     }
 }
 
+// Opens the connection and checks, before anything may write to the file,
+// that its schema is one this engine makes.
 sqlite3* openConnection(const std::string& path, int flags, std::chrono::milliseconds lockWait)
 {
     sqlite3* db = nullptr;
@@ -89,6 +91,11 @@ sqlite3* openConnection(const std::string& path, int flags, std::chrono::millise
         distrustSchema(db);
         limitWork(db);
         registerTextCollation(db);
+        readOwnSchema(db, path);
+    } catch (const RuntimeError& e) {
+        sqlite3_close_v2(db);
+        if (e.number() == dberr::kLocked) throw RuntimeError(dberr::kFileInUse, e.what());
+        throw;
     } catch (...) {
         sqlite3_close_v2(db);
         throw;
@@ -115,22 +122,6 @@ void syncFolder(const std::string& folder)
     if (fd < 0) return;
     (void)::fsync(fd);
     ::close(fd);
-}
-
-std::string createTableSql(const TableDef& table)
-{
-    std::string sql = "CREATE TABLE " + quoteName(table.name) + " (";
-    for (size_t i = 0; i < table.fields.size(); ++i) {
-        sql += (i ? ", " : "") + quoteName(table.fields[i].name) + " " + columnDeclaration(table.fields[i]);
-    }
-    return sql + ")";
-}
-
-std::string createIndexSql(const TableDef& table, const IndexDef& index)
-{
-    std::string sql = "CREATE INDEX " + quoteName(index.name) + " ON " + quoteName(table.name) + " (";
-    for (size_t i = 0; i < index.fields.size(); ++i) sql += (i ? ", " : "") + quoteName(index.fields[i]);
-    return sql + ")";
 }
 
 class SqliteEngine : public DatabaseEngine {

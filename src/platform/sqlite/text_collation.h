@@ -14,6 +14,8 @@ void registerTextCollation(sqlite3* db);
 constexpr int kFoldedIndexesVersion = 1;
 
 void markTextIndexesFolded(sqlite3* db);
+// The file's PRAGMA user_version: 0 on a file that was never marked.
+int userVersion(sqlite3* db);
 
 // Rebuilds in that order every case-free index over text beyond ASCII that
 // SQLite's integrity check finds out of it. Such an index written under
