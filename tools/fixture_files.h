@@ -22,4 +22,14 @@ std::optional<std::string> readFixtureFile(const std::string& name);
 // Makes the folder NAME and the folders above it that are missing.
 void makeFixtureFolder(const std::string& name);
 
+// Copies the file FROM over the file TO (made when missing).
+void copyFixtureFile(const std::string& from, const std::string& to);
+
+// Makes a named pipe (FIFO) NAME.
+void makeFixturePipe(const std::string& name);
+
+// How many entries of NAME's folder match NAME's last part, in which "*"
+// stands for any text ("shop/KORRIN.MDB.*.copy").
+int countFixtureFiles(const std::string& pattern);
+
 }  // namespace wb::scenario

@@ -6,6 +6,7 @@
 #include "app/form1.h"
 #include "app/form2.h"
 #include "app/program.h"
+#include "damaged_files.h"
 #include "fixture_files.h"
 #include "names.h"
 #include "platform/dates.h"
@@ -167,6 +168,14 @@ void Runner::execute(const Command& c) {
         makeFolder(c);
     } else if (v == "expect-file") {
         expectFile(c);
+    } else if (v == "copy-file" || v == "fifo") {
+        fileFixture(c);
+    } else if (v == "expect-same-file") {
+        expectSameFile(c);
+    } else if (v == "expect-files") {
+        expectFiles(c);
+    } else if (v == "crash-in-write") {
+        damagedFileFixture(c);
     } else if (v == "hold-lock" || v == "release-lock") {
         holdLock(c, v == "hold-lock");
     } else if (v == "lock-wait") {
@@ -344,6 +353,58 @@ void Runner::expectFile(const Command& c) {
     out_ << "FAIL line " << c.line << ": file " << quoted(name) << " = "
          << (actual ? quoted(*actual) : std::string("missing")) << ", expected " << quoted(c.args[1].text)
          << "\n";
+}
+
+void Runner::fileFixture(const Command& c) {
+    try {
+        if (c.verb == "copy-file") copyFixtureFile(c.args[0].text, c.args[1].text);
+        else makeFixturePipe(c.args[0].text);
+    } catch (const FixtureError& e) {
+        throw ScriptError(c.line, c.verb + ": " + e.what());
+    }
+}
+
+void Runner::expectSameFile(const Command& c) {
+    std::optional<std::string> a, b;
+    try {
+        a = readFixtureFile(c.args[0].text);
+        b = readFixtureFile(c.args[1].text);
+    } catch (const FixtureError& e) {
+        throw ScriptError(c.line, std::string("expect-same-file: ") + e.what());
+    }
+    if (a && b && *a == *b) {
+        ++passed_;
+        return;
+    }
+    ++failed_;
+    out_ << "FAIL line " << c.line << ": files " << quoted(c.args[0].text) << " and " << quoted(c.args[1].text)
+         << (!a || !b ? " are not both there" : " differ") << "\n";
+}
+
+void Runner::expectFiles(const Command& c) {
+    int count = 0;
+    try {
+        count = countFixtureFiles(c.args[0].text);
+    } catch (const FixtureError& e) {
+        throw ScriptError(c.line, std::string("expect-files: ") + e.what());
+    }
+    if (count == std::stoi(c.args[1].text)) {
+        ++passed_;
+        return;
+    }
+    ++failed_;
+    out_ << "FAIL line " << c.line << ": files " << quoted(c.args[0].text) << " = " << count << ", expected "
+         << c.args[1].text << "\n";
+}
+
+void Runner::damagedFileFixture(const Command& c) {
+    if (program_ && !program_->ended() && program_->mainWindow())
+        throw ScriptError(c.line, c.verb + " comes while the program is closed");
+    try {
+        out_ << "crash-in-write: a journal of " << crashInWrite(databaseFile(c), c.args[1].text) << " bytes left\n";
+    } catch (const SqlError& e) {
+        throw ScriptError(c.line, c.verb + ": " + e.what());
+    }
 }
 
 void Runner::holdLock(const Command& c, bool hold) {

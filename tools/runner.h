@@ -57,6 +57,12 @@ private:
     void writeFile(const Command& c);
     void makeFolder(const Command& c);
     void expectFile(const Command& c);
+    // copy-file, fifo, expect-same-file, expect-files; crash-in-write: a file
+    // another program left half written.
+    void fileFixture(const Command& c);
+    void expectSameFile(const Command& c);
+    void expectFiles(const Command& c);
+    void damagedFileFixture(const Command& c);
     // hold-lock / release-lock: another program's write lock on a file.
     void holdLock(const Command& c, bool hold);
     std::vector<std::string> sqlRows(const Command& c);

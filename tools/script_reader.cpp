@@ -157,7 +157,11 @@ void checkForm(const Command& c) {
             return true;
         }
         if (v == "file" || v == "expect-file") return a.size() == 2 && a[0].quoted && a[1].quoted;
-        if (v == "mkdir") return a.size() == 1 && a[0].quoted;
+        if (v == "copy-file" || v == "expect-same-file") return a.size() == 2 && a[0].quoted && a[1].quoted;
+        if (v == "mkdir" || v == "fifo") return a.size() == 1 && a[0].quoted;
+        if (v == "expect-files") return a.size() == 2 && a[0].quoted && isInteger(a[1]);
+        if (v == "crash-in-write")
+            return a.size() == 2 && oneOf(a[0], {"records", "settings"}) && a[1].quoted;
         if (v == "hold-lock" || v == "release-lock") return a.size() == 1 && oneOf(a[0], {"records", "settings"});
         if (v == "lock-wait") return a.size() == 1 && isInteger(a[0]);
         throw ScriptError(c.line, "unknown verb " + v);

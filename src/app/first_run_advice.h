@@ -12,9 +12,13 @@ class SettingsStore;
 // chosen yet, or a folder chosen whose record database opens at the next start.
 std::string noRecordDatabaseAdvice(SettingsStore& settings);
 
+class RuntimeError;
+
 // The title and text when the data folder cannot be stored because the
-// settings file cannot be used.
+// settings file cannot be used, for the failure `why` of its opening or
+// writing: the folder it lies in cannot be written, another program uses it,
+// or the file itself cannot be used (why), to be moved away.
 std::string settingsNotStoredTitle();
-std::string settingsNotStoredText();
+std::string settingsNotStoredText(const RuntimeError& why);
 
 }  // namespace wb

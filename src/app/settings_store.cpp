@@ -5,6 +5,11 @@
 
 namespace wb {
 
+bool namesNoFolder(const Value& dataPath) {
+    if (dataPath.isNull() || dataPath.isEmpty()) return true;
+    return dataPath.toText().find_first_not_of(" \t\r\n\v\f") == std::string::npos;
+}
+
 SettingsStore::~SettingsStore() = default;
 
 Recordset& SettingsStore::row() {

@@ -12,6 +12,11 @@ namespace wb {
 
 class Database;
 class Recordset;
+class Value;
+
+// Whether a stored DataPath names no folder: no value, or a text that is
+// empty or holds nothing but blanks.
+bool namesNoFolder(const Value& dataPath);
 
 class SettingsStore {
 public:

@@ -23,29 +23,53 @@
 
 namespace wb {
 
-// Error numbers of the engine beyond those in failure.h.
+// Error numbers of the engine beyond those in failure.h. Each names one cause,
+// so that a message can say why; those past 3700 are this program's own.
 namespace dberr {
+constexpr int kEngineFailure = 3000;        // the engine failed, for no cause below
 constexpr int kUpdateWithoutEdit = 3020;    // Update or setField without AddNew or Edit
 constexpr int kNoCurrentRecord = 3021;      // BOF or EOF, or an empty set
 constexpr int kFileNotFound = 3024;
+constexpr int kDiskFull = 3026;
 constexpr int kReadOnly = 3027;
-constexpr int kCannotOpen = 3049;           // cannot open, or the file is damaged
+constexpr int kDamaged = 3049;              // the file is damaged
+constexpr int kCannotOpen = 3051;           // the engine cannot open the file (it names no cause)
+constexpr int kNotAFile = 3055;             // a folder, pipe, socket or device (FileRefusal says which)
 constexpr int kUnknownField = 3070;         // a criterion or order names no field of the table
 constexpr int kTableNotFound = 3078;
+constexpr int kNoPermission = 3112;         // this user may not read the file
 constexpr int kFieldTooSmall = 3163;        // text longer than the column holds
 constexpr int kRecordDeleted = 3167;
 constexpr int kDatabaseExists = 3204;       // CreateDatabase on an existing file
 constexpr int kLocked = 3218;               // another program holds the file locked
 constexpr int kItemNotFound = 3265;         // field() / setField() of an unknown name
+constexpr int kRefusedByRule = 3317;        // a constraint or trigger stored in the file refused a write
 constexpr int kNotOurs = 3343;              // not a database of this program
 constexpr int kObjectClosed = 3420;         // use of a closed database or record set
 constexpr int kInvalidPath = 3044;          // the folder does not exist
 constexpr int kTypeMismatch = 3464;         // a value the column (or a criterion) cannot take
-constexpr int kDiskError = 3043;
+constexpr int kDiskError = 3043;            // the disk or the network failed reading or writing
 constexpr int kFileInUse = 3045;            // OpenDatabase on a file another program locks
 constexpr int kNoTransaction = 3034;        // CommitTrans or Rollback without BeginTrans
 constexpr int kTooMuchWork = 3360;          // a statement worked on past the engine's limit and was stopped
+constexpr int kNewerFormat = 3710;          // a file of a newer format than this engine reads and writes
+constexpr int kBrokenLink = 3711;           // a link to a file that is not there (FileRefusal says where)
 }  // namespace dberr
+
+// A refusal to open a file that says more than its number: the file it
+// concerns (the journal beside a database, or the database itself), what
+// lies there ("a folder", "a named pipe (FIFO)", "a link to /x, which is
+// not there"), and the copies made of the file and its journal before a
+// journal was rolled into it.
+class FileRefusal : public RuntimeError {
+public:
+    FileRefusal(int number, const std::string& what, std::string file, std::string found = {},
+                std::vector<std::string> copies = {})
+        : RuntimeError(number, what), file(std::move(file)), found(std::move(found)), copies(std::move(copies)) {}
+    std::string file;
+    std::string found;
+    std::vector<std::string> copies;
+};
 
 // ---- criteria -------------------------------------------------------------
 
@@ -341,18 +365,35 @@ class DatabaseEngine {
 public:
     virtual ~DatabaseEngine() = default;
 
-    // Opens a database of this program. Fails with kFileNotFound (no such file),
-    // kInvalidPath (no such folder), kNotOurs (a file that is not a database of
-    // this program, or whose schema holds anything CreateDatabase does not
-    // make of its tables: it is left untouched), kCannotOpen, kFileInUse, and,
-    // for ReadWrite, kReadOnly when the file or its folder cannot be written.
-    // Every transaction begun later fails with kNotOurs, touching nothing,
-    // once another program has changed the schema.
+    // Opens a database of this program; only a regular file (or a link to
+    // one) is opened. Fails, leaving the file untouched, with kFileNotFound (no
+    // such file), kInvalidPath (no such folder), kBrokenLink, kNotAFile (a
+    // folder, pipe, socket or device, also as the journal), kNoPermission,
+    // kNotOurs (not a database of this program, or one whose schema holds
+    // anything CreateDatabase does not make of its tables), kNewerFormat,
+    // kDamaged (also a file shorter than its header says), kFileInUse,
+    // kCannotOpen, and, for ReadWrite, kReadOnly when the file or its folder
+    // cannot be written. Every transaction begun later fails with kNotOurs,
+    // touching nothing, once another program has changed the schema.
+    //
+    // For ReadWrite, a journal left beside the file by a writer that stopped
+    // (a crash, a power cut, or a backup copied back beside another state's
+    // journal) is rolled back into it only after the file and the journal are
+    // copied aside, named after the file and the time; the file is then
+    // checked whole. When the check fails, both are put back as they were,
+    // the copies are kept, and the open fails with a FileRefusal of kDamaged
+    // naming the copies (again, without new copies, while both stay so);
+    // when it passes, the copies are removed.
     virtual std::shared_ptr<Database> OpenDatabase(const std::string& path, OpenMode mode) = 0;
     std::shared_ptr<Database> OpenDatabase(const std::string& path)
     {
         return OpenDatabase(path, OpenMode::ReadWrite);
     }
+
+    // Fails as CreateDatabase would before it makes anything: kInvalidPath,
+    // kDatabaseExists (anything lies there), kReadOnly (the folder cannot be
+    // written).
+    virtual void CheckCreatable(const std::string& path) = 0;
 
     // Creates a new file of this program with these tables (and their indexes),
     // all or nothing, and opens it. Fails with kDatabaseExists when the file

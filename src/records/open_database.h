@@ -12,11 +12,17 @@ inline constexpr const char* kPressOkToContinue = "Press OK to continue";
 // between the folder and "KORRIN.MDB", whatever the folder ends with.
 std::string recordDatabasePath(const std::string& dataPath);
 
-// The title of the message box telling why the database file `path` cannot be
-// used, from the engine's error number.
-std::string databaseProblemTitle(int errorNumber, const std::string& path);
-
 class RuntimeError;
+
+// The title of the message box telling why the database file `path` (the
+// record database, or the settings database "SetupVASK.MDB") cannot be used,
+// by the engine's failure: its cause and the file, e.g. "The record database
+// is damaged: /shop/KORRIN.MDB".
+std::string databaseProblemTitle(const RuntimeError& why, const std::string& path);
+std::string databaseProblemTitle(int errorNumber, const std::string& path);
+// Its text: "Press OK to continue", after what was done with a journal when
+// copies were made of the file and its journal.
+std::string databaseProblemText(const RuntimeError& why);
 
 // The title of the message box telling that `what` ("Not saved", "Not
 // deleted", ...) was not stored in the file `path`, and why.

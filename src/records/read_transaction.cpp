@@ -16,7 +16,7 @@ bool beginReading(Form1& f, std::optional<ReadTransaction>& reads) {
     } catch (const RuntimeError& e) {
         f.setMousePointer(pointer::kDefault);
         f.services.dialogs->MsgBox(kPressOkToContinue, msgbox::kOkOnly | msgbox::kInformation,
-                                   databaseProblemTitle(e.number(), f.dbRecords->path()));
+                                   databaseProblemTitle(e, f.dbRecords->path()));
         return false;
     }
 }

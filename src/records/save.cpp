@@ -373,7 +373,7 @@ void Save::endSave(SaveTransaction& save, bool deleting)
 void Save::refuse(bool deleting)
 {
     f.ws.SavedState = 0;
-    const RuntimeError why = failure_.value_or(RuntimeError(dberr::kDiskError, "not stored"));
+    const RuntimeError why = failure_.value_or(RuntimeError(dberr::kEngineFailure, "not stored"));
     // Without a record database, the text says how to get one.
     const bool noDatabase = !f.dbRecords || why.number() == kObjectNotSet;
     const std::string what = deleting ? "Not deleted" : "Not saved";

@@ -54,8 +54,8 @@ void DataPathPanel::Drive1_Change() { f.Dir1.setPath(f.Drive1.drive()); }
 void DataPathPanel::Command3D39_Click() {
     try {
         f.Data1.write([&](Recordset& row) { row.setField("DataPath", f.Dir1.path()); });
-    } catch (const RuntimeError&) {
-        f.services.dialogs->MsgBox(settingsNotStoredText(), msgbox::kOkOnly | msgbox::kCritical,
+    } catch (const RuntimeError& e) {
+        f.services.dialogs->MsgBox(settingsNotStoredText(e), msgbox::kOkOnly | msgbox::kCritical,
                                    settingsNotStoredTitle());
     }
 }
@@ -71,7 +71,7 @@ void Form1::ShowDataPathPanel() {
     Panel3D11.setVisible(true);
     Value stored;
     skipOnFailure([&] { stored = Data1.row().field("DataPath"); });
-    if (stored.isNull() || stored.isEmpty()) return;
+    if (namesNoFolder(stored)) return;
     const std::string dataPath = stored.toText();
     if (!skipOnFailure([&] { Drive1.setDrive(Drive1.driveOf(dataPath)); })) return;
     skipOnFailure([&] { Dir1.setPath(dataPath); });

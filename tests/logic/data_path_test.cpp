@@ -82,6 +82,7 @@ TEST(DataPathPanel, ExitHidesAndStoresNothing) {
     OpeningFixture w;
     const std::string a = w.subFolder("a");
     w.settings(a);
+    w.dialogs.answers.push_back(msgbox::kYes);  // make one there
     Form1& f = w.start();  // a new record database opens in a
     ASSERT_NE(f.dbRecords, nullptr);
     f.ShowDataPathPanel();
@@ -129,8 +130,10 @@ TEST(DataPathPanel, TheSavedFolderIsUsedFromTheNextStart) {
         EXPECT_EQ(f.dbRecords, nullptr);  // not in this run
         w.stop();
     }
+    w.dialogs.answers.push_back(msgbox::kYes);  // make one there
     Form1& f = w.start();
     ASSERT_NE(f.dbRecords, nullptr);
+    EXPECT_EQ(w.dialogs.shown.back().title, "No record database");
     EXPECT_EQ(f.dbRecords->path(), data + "/KORRIN.MDB");
     EXPECT_TRUE(f.Panel3D7.visible());
     EXPECT_EQ(w.focus(), "Text17");

@@ -244,6 +244,7 @@ public:
     void begin() override {
         end();
         program_ = std::make_unique<testing::OpeningFixture>(base_);
+        program_->dialogs.answerByTitle["No record database"] = msgbox::kYes;  // make one there
         data_ = program_->subFolder("data");
         program_->settings(data_);
     }

@@ -28,6 +28,46 @@ TEST(DatabaseProblemTitle, NamesTheProblemAndTheFile) {
               "A query ran too long and was stopped: /d/KORRIN.MDB");
 }
 
+// Each cause the engine reports has its own title, naming the file; the
+// settings database is named as such.
+TEST(DatabaseProblemTitle, EachCauseOfTheEngineHasItsOwn) {
+    const std::string path = "/d/KORRIN.MDB";
+    const std::pair<int, const char*> causes[] = {
+        {dberr::kDamaged, "The record database is damaged: /d/KORRIN.MDB"},
+        {dberr::kFileNotFound, "The record database is missing: /d/KORRIN.MDB"},
+        {dberr::kNewerFormat, "The record database is of a newer format than this program knows: /d/KORRIN.MDB"},
+        {dberr::kNoPermission, "This user may not read the record database: /d/KORRIN.MDB"},
+        {dberr::kLocked, "In use by another program: /d/KORRIN.MDB"},
+        {dberr::kDiskFull, "The disk is full: /d/KORRIN.MDB"},
+        {dberr::kDiskError, "Disk or network error: /d/KORRIN.MDB"},
+    };
+    for (const auto& [number, title] : causes) EXPECT_EQ(databaseProblemTitle(number, path), title);
+    EXPECT_EQ(databaseProblemTitle(dberr::kDamaged, "SetupVASK.MDB"), "The settings database is damaged: SetupVASK.MDB");
+    EXPECT_EQ(databaseProblemTitle(FileRefusal(dberr::kNotAFile, "", "/d/KORRIN.MDB-journal", "a socket"), path),
+              "Not a database file: /d/KORRIN.MDB-journal is a socket");
+    EXPECT_EQ(databaseProblemTitle(FileRefusal(dberr::kBrokenLink, "", path, "a link to /m/K, which is not there"), path),
+              "The record database is missing: /d/KORRIN.MDB is a link to /m/K, which is not there");
+    EXPECT_EQ(databaseProblemText(RuntimeError(dberr::kDamaged, "")), "Press OK to continue");
+    const std::string text =
+        databaseProblemText(FileRefusal(dberr::kDamaged, "", path, "", {"/d/K.copy", "/d/J.copy"}));
+    EXPECT_NE(text.find("Copies of both: /d/K.copy and /d/J.copy."), std::string::npos) << text;
+}
+
+// The disk's message is for a full or failing disk only; a refusal by a rule
+// stored in the file says so.
+TEST(NotStoredTitle, TheDiskIsNamedOnlyForTheDisk) {
+    const std::string path = "/d/KORRIN.MDB";
+    const std::pair<int, const char*> causes[] = {
+        {dberr::kDiskFull, "Not saved: the disk is full or failing: /d/KORRIN.MDB"},
+        {dberr::kDiskError, "Not saved: the disk is full or failing: /d/KORRIN.MDB"},
+        {dberr::kRefusedByRule, "Not saved: a rule stored in the file refused it: /d/KORRIN.MDB"},
+        {dberr::kDamaged, "Not saved: the file is damaged: /d/KORRIN.MDB"},
+        {dberr::kNewerFormat, "Not saved: the file is of a newer format than this program knows: /d/KORRIN.MDB"},
+        {dberr::kEngineFailure, "Not saved: the database failed: /d/KORRIN.MDB"},
+    };
+    for (const auto& [number, title] : causes) EXPECT_EQ(notStoredTitle("Not saved", RuntimeError(number, ""), path), title);
+}
+
 void expectNothingOpened(Form1& f) {
     EXPECT_EQ(f.dbRecords, nullptr);
     EXPECT_EQ(f.rsAircraft, nullptr);
@@ -83,8 +123,10 @@ TEST(Opening, AFolderWithoutRecordDatabaseGetsANewOneAndTheSetUpPanel) {
     OpeningFixture w;
     const std::string data = w.subFolder("data");
     w.settings(data);
+    w.dialogs.answers.push_back(msgbox::kYes);
     Form1& f = w.start();
-    EXPECT_TRUE(w.dialogs.shown.empty());
+    ASSERT_EQ(w.dialogs.shown.size(), 1u);
+    EXPECT_EQ(w.dialogs.shown[0].title, "No record database");
     ASSERT_NE(f.dbRecords, nullptr);
     EXPECT_TRUE(fs::exists(data + "/KORRIN.MDB"));
     EXPECT_TRUE(f.Panel3D7.visible());
@@ -254,7 +296,7 @@ TEST(Opening, FilesThatCannotBeUsedAreNeverModified) {
              fs::create_directories(data + "/KORRIN.MDB");
              return data;
          },
-         "Cannot open "},
+         "Not a database file: "},
     };
     for (const Refusal& r : refusals) {
         OpeningFixture w;
@@ -309,7 +351,8 @@ TEST(Opening, AForeignSettingsFileIsReportedAndLeftAlone) {
     EXPECT_EQ(fileBytes(SettingsStore::kFileName), foreign);
     ASSERT_EQ(w.dialogs.shown.size(), 2u);
     EXPECT_EQ(w.dialogs.shown[1].title, "Not saved: the settings file SetupVASK.MDB cannot be used");
-    EXPECT_NE(w.dialogs.shown[1].text.find("Start the program from a folder where it can write"),
+    // The folder can be written: the file itself is what to move away.
+    EXPECT_NE(w.dialogs.shown[1].text.find("is not a settings database of this program: move it out of that folder"),
               std::string::npos);
 }
 

@@ -595,7 +595,7 @@ TEST(Save, WithoutARecordDatabaseTheSaveEndsNormallyAndTellsNothingWasSaved) {
     ASSERT_EQ(w.dialogs.shown.size(), 1u);
     EXPECT_EQ(w.dialogs.shown[0].title, "Not saved: no record database is open");
     // This window has no settings store either: the text names that.
-    EXPECT_EQ(w.dialogs.shown[0].text, settingsNotStoredText());
+    EXPECT_EQ(w.dialogs.shown[0].text, settingsNotStoredText(RuntimeError(kObjectNotSet, "No database engine")));
     EXPECT_EQ(w.dialogs.shown[0].style, msgbox::kOkOnly | msgbox::kCritical);
 }
 

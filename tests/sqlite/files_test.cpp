@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "db_fixture.h"
+#include "platform/sqlite/sqlite_support.h"
 
 namespace wb::test {
 namespace {
@@ -58,7 +59,56 @@ TEST_F(Files, MissingFileAndFolderAreToldApart)
     EXPECT_DB_ERROR(engine->OpenDatabase(folder.file("none.db")), dberr::kFileNotFound);
     EXPECT_DB_ERROR(engine->OpenDatabase(folder.file("no/such/none.db")), dberr::kInvalidPath);
     EXPECT_DB_ERROR(engine->CreateDatabase(folder.file("no/such/new.db"), weighingTables()), dberr::kInvalidPath);
-    EXPECT_DB_ERROR(engine->OpenDatabase(folder.path()), dberr::kCannotOpen);
+    EXPECT_DB_ERROR(engine->OpenDatabase(folder.path()), dberr::kNotAFile);
+}
+
+// Each failure of the engine names its cause: a rule stored in the file (a
+// constraint, a trigger) is not a disk that failed, nor is a damaged page.
+TEST_F(Files, AnEngineFailureNamesItsCause)
+{
+    const std::pair<int, int> causes[] = {
+        {SQLITE_CONSTRAINT_TRIGGER, dberr::kRefusedByRule}, {SQLITE_CONSTRAINT_UNIQUE, dberr::kRefusedByRule},
+        {SQLITE_FULL, dberr::kDiskFull},                    {SQLITE_IOERR_WRITE, dberr::kDiskError},
+        {SQLITE_CORRUPT, dberr::kDamaged},                  {SQLITE_NOTADB, dberr::kDamaged},
+        {SQLITE_BUSY, dberr::kLocked},                      {SQLITE_READONLY, dberr::kReadOnly},
+        {SQLITE_ERROR, dberr::kEngineFailure},
+    };
+    for (const auto& [rc, number] : causes) EXPECT_DB_ERROR(wb::sqlite::fail(nullptr, rc, "step"), number);
+
+    const std::string path = folder.file("damaged.db");
+    engine->CreateDatabase(path, weighingTables())->Close();
+    // Every leaf of the table but its root, damaged: reading the rows meets one.
+    auto fill = engine->OpenDatabase(path);
+    auto rows = fill->CreateDynaset("Weighing");
+    fill->BeginTrans();
+    for (int i = 0; i < 100; ++i) {
+        rows->AddNew();
+        rows->setField("Tail", "N" + std::to_string(i));
+        rows->setField("Note", std::string(500, 'n'));
+        rows->Update();
+    }
+    fill->CommitTrans();
+    fill->Close();
+    std::string bytes = contents(path);
+    int root = 0;
+    sqlite3* raw = nullptr;
+    sqlite3_open(path.c_str(), &raw);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT rootpage FROM sqlite_master WHERE name = 'Weighing'", -1, &s, nullptr);
+    if (sqlite3_step(s) == SQLITE_ROW) root = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    sqlite3_close(raw);
+    const std::size_t pageSize = 4096;
+    for (std::size_t page = 2; page * pageSize <= bytes.size(); ++page) {
+        if (static_cast<int>(page) == root || bytes[(page - 1) * pageSize] != '\x0d') continue;  // table leaves
+        bytes[(page - 1) * pageSize] = '\x7f';
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    auto damaged = engine->OpenDatabase(path);
+    auto readAll = [&] {
+        for (auto set = damaged->CreateDynaset("Weighing"); !set->IsEOF(); set->MoveNext()) set->field("Note");
+    };
+    EXPECT_DB_ERROR(readAll(), dberr::kDamaged);
 }
 
 TEST_F(Files, CreatedFileReopensWithItsLayout)

@@ -202,18 +202,18 @@ TEST_F(EngineEndedTransaction, NoLaterWriteReachesTheFileAndTheNextTransactionWo
     db->BeginTrans();
     disk.arm(folder.path(), PowerCutDisk::kNever, wb::testing::Tear::KeepAll, 0);
     disk.failCall(IoCall::Write, 1, IoError::NoSpace, true);
-    EXPECT_DB_ERROR(db->DeleteRows("Weighing", Criteria()), dberr::kDiskError);  // the journal meets the full disk
+    EXPECT_DB_ERROR(db->DeleteRows("Weighing", Criteria()), dberr::kDiskFull);  // the journal meets the full disk
     disk.clearFault();
     const int writes = disk.calls(IoCall::Write);
 
     // The steps a save would go on with: none runs outside the transaction.
-    EXPECT_DB_ERROR(add("NEW", "03-02-2004"), dberr::kDiskError);
+    EXPECT_DB_ERROR(add("NEW", "03-02-2004"), dberr::kDiskFull);
     rs->MoveFirst();
-    EXPECT_DB_ERROR(rs->Edit(), dberr::kDiskError);
-    EXPECT_DB_ERROR(rs->Delete(), dberr::kDiskError);
-    EXPECT_DB_ERROR(db->DeleteRows("Weighing", Criteria("Tail", Compare::Equal, "OLD")), dberr::kDiskError);
-    EXPECT_DB_ERROR(db->BeginTrans(), dberr::kDiskError);
-    EXPECT_DB_ERROR(db->CommitTrans(), dberr::kDiskError);
+    EXPECT_DB_ERROR(rs->Edit(), dberr::kDiskFull);
+    EXPECT_DB_ERROR(rs->Delete(), dberr::kDiskFull);
+    EXPECT_DB_ERROR(db->DeleteRows("Weighing", Criteria("Tail", Compare::Equal, "OLD")), dberr::kDiskFull);
+    EXPECT_DB_ERROR(db->BeginTrans(), dberr::kDiskFull);
+    EXPECT_DB_ERROR(db->CommitTrans(), dberr::kDiskFull);
     EXPECT_EQ(disk.calls(IoCall::Write), writes);
     disk.reboot();
     EXPECT_EQ(bytes(), before);

@@ -1,12 +1,14 @@
 #include "platform/sqlite/sqlite_engine.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <functional>
+#include <optional>
 
+#include "platform/sqlite/file_checks.h"
+#include "platform/sqlite/hot_journal.h"
 #include "platform/sqlite/own_schema.h"
 #include "platform/sqlite/sql_criteria.h"
 #include "platform/sqlite/sqlite_database.h"
@@ -18,42 +20,6 @@ namespace wb {
 namespace {
 
 using namespace wb::sqlite;
-
-std::string folderOf(const std::string& path)
-{
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-bool isFolder(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool exists(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-// Reads the file's header without SQLite, so a foreign file is never opened
-// (opening may roll back a journal, which writes).
-bool isOurFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    unsigned char header[100];
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
-    static const char magic[] = "SQLite format 3";
-    for (int i = 0; i < 16; ++i) {
-        if (header[i] != static_cast<unsigned char>(magic[i])) return false;
-    }
-    std::uint32_t id = (std::uint32_t{header[68]} << 24) | (std::uint32_t{header[69]} << 16) |
-                       (std::uint32_t{header[70]} << 8) | std::uint32_t{header[71]};
-    return id == kApplicationId;
-}
 
 // The file is input like any other: its schema may hold what another program
 // put there. The connection trusts none of it, and may not be made to damage
@@ -75,8 +41,10 @@ void distrustSchema(sqlite3* db)
 }
 
 // Opens the connection and checks, before anything may write to the file,
-// that its schema is one this engine makes.
-sqlite3* openConnection(const std::string& path, int flags, std::chrono::milliseconds lockWait)
+// that its schema is one this engine makes. `firstReading`, when given, runs
+// before the connection reads the file.
+sqlite3* openConnection(const std::string& path, int flags, std::chrono::milliseconds lockWait,
+                        const std::function<void(sqlite3*)>& firstReading = {})
 {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -91,6 +59,7 @@ sqlite3* openConnection(const std::string& path, int flags, std::chrono::millise
         distrustSchema(db);
         limitWork(db);
         registerTextCollation(db);
+        if (firstReading) firstReading(db);
         readOwnSchema(db, path);
     } catch (const RuntimeError& e) {
         sqlite3_close_v2(db);
@@ -114,16 +83,6 @@ void useDurableJournal(sqlite3* db)
     exec(db, "PRAGMA journal_mode = TRUNCATE");
 }
 
-// Makes the folder's entries (a file linked in, a name removed) survive a
-// power cut. A file system that cannot sync a folder keeps them on its own.
-void syncFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    (void)::fsync(fd);
-    ::close(fd);
-}
-
 class SqliteEngine : public DatabaseEngine {
 public:
     explicit SqliteEngine(std::chrono::milliseconds lockWait) : lockWait_(lockWait) {}
@@ -131,20 +90,21 @@ public:
 
     std::shared_ptr<Database> OpenDatabase(const std::string& path, OpenMode mode) override
     {
-        if (!exists(path)) {
-            if (!isFolder(folderOf(path))) throw RuntimeError(dberr::kInvalidPath, "'" + path + "' is not a valid path");
-            throw RuntimeError(dberr::kFileNotFound, "Could not find file '" + path + "'");
-        }
-        if (isFolder(path)) throw RuntimeError(dberr::kCannotOpen, "'" + path + "' is a folder");
-        if (::access(path.c_str(), R_OK) != 0) throw RuntimeError(dberr::kCannotOpen, "Cannot read '" + path + "'");
-        if (!isOurFile(path)) {
-            throw RuntimeError(dberr::kNotOurs, "'" + path + "' is not a database of this program");
-        }
-        bool readOnly = mode == OpenMode::ReadOnly;
+        const bool readOnly = mode == OpenMode::ReadOnly;
+        requireRegularFile(path);
+        const std::string journal = journalBeside(path);
+        requireRegularOrNothing(journal);
+        requireOurHeader(path, holdsBytes(journal));
         if (!readOnly && (::access(path.c_str(), W_OK) != 0 || ::access(folderOf(path).c_str(), W_OK) != 0)) {
             throw RuntimeError(dberr::kReadOnly, "'" + path + "' cannot be written");
         }
-        sqlite3* db = openConnection(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, lockWait_);
+        if (!readOnly) {
+            if (std::optional<FileRefusal> refused = refusedJournals_.find(path)) throw *refused;
+        }
+        sqlite3* db = openConnection(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, lockWait_,
+                                     [&](sqlite3* opened) {
+                                         if (!readOnly) rollBackHotJournal(opened, path);
+                                     });
         try {
             registerLikeFunction(db);
             useDurableJournal(db);
@@ -156,12 +116,18 @@ public:
         }
     }
 
+    void CheckCreatable(const std::string& path) override
+    {
+        const std::string folder = folderOf(path);
+        if (!isFolder(folder)) throw RuntimeError(dberr::kInvalidPath, "'" + path + "' is not a valid path");
+        if (anythingAt(path)) throw RuntimeError(dberr::kDatabaseExists, "Database '" + path + "' already exists");
+        if (::access(folder.c_str(), W_OK) != 0) throw RuntimeError(dberr::kReadOnly, "'" + folder + "' cannot be written");
+    }
+
     std::shared_ptr<Database> CreateDatabase(const std::string& path, const std::vector<TableDef>& tables) override
     {
-        std::string folder = folderOf(path);
-        if (!isFolder(folder)) throw RuntimeError(dberr::kInvalidPath, "'" + path + "' is not a valid path");
-        if (exists(path)) throw RuntimeError(dberr::kDatabaseExists, "Database '" + path + "' already exists");
-        if (::access(folder.c_str(), W_OK) != 0) throw RuntimeError(dberr::kReadOnly, "'" + folder + "' cannot be written");
+        CheckCreatable(path);
+        const std::string folder = folderOf(path);
 
         // Built under a temporary name and linked into place whole, so that no
         // half-made file ever carries the name (and an existing one is kept).
@@ -199,7 +165,27 @@ public:
     }
 
 private:
+    // A hot journal beside the file is rolled back only with the file and the
+    // journal copied aside first, and kept only when the file then passes the
+    // checks, its schema's included; else both are put back, and the file
+    // refused while they stay so. The connection reads nothing after.
+    void rollBackHotJournal(sqlite3* db, const std::string& path)
+    {
+        const std::optional<JournalCopies> copies = copyHotJournalAside(db, lockWait_);
+        if (!copies) return;
+        const std::optional<FileRefusal> refusal = checkRolledBack(db, *copies, [&] { readOwnSchema(db, path); });
+        if (!refusal) return;
+        try {
+            putBack(*copies);
+        } catch (const RuntimeError& e) {
+            throw FileRefusal(e.number(), e.what(), copies->file, {}, refusal->copies);
+        }
+        refusedJournals_.remember(*refusal, *copies);
+        throw *refusal;
+    }
+
     std::chrono::milliseconds lockWait_;
+    RefusedJournals refusedJournals_;
 };
 
 }  // namespace

@@ -8,16 +8,22 @@ namespace wb::sqlite {
 void fail(sqlite3* db, int rc, const std::string& doing)
 {
     std::string message = doing + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    if (rc == SQLITE_IOERR_NOMEM) throw RuntimeError(kOutOfMemory, message);
     switch (rc & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: throw RuntimeError(dberr::kLocked, message);
     case SQLITE_READONLY: throw RuntimeError(dberr::kReadOnly, message);
-    case SQLITE_CANTOPEN:
+    case SQLITE_CANTOPEN: throw RuntimeError(dberr::kCannotOpen, message);
+    case SQLITE_PERM:
+    case SQLITE_AUTH: throw RuntimeError(dberr::kNoPermission, message);
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT: throw RuntimeError(dberr::kCannotOpen, message);
+    case SQLITE_CORRUPT: throw RuntimeError(dberr::kDamaged, message);
+    case SQLITE_FULL: throw RuntimeError(dberr::kDiskFull, message);
+    case SQLITE_IOERR: throw RuntimeError(dberr::kDiskError, message);
+    case SQLITE_CONSTRAINT: throw RuntimeError(dberr::kRefusedByRule, message);
     case SQLITE_NOMEM: throw RuntimeError(kOutOfMemory, message);
     case SQLITE_INTERRUPT: throw RuntimeError(dberr::kTooMuchWork, message);
-    default: throw RuntimeError(dberr::kDiskError, message);
+    default: throw RuntimeError(dberr::kEngineFailure, message);
     }
 }
 
