@@ -51,4 +51,24 @@ std::int64_t crashInWrite(const std::string& file, const std::string& sql) {
     return static_cast<std::int64_t>(journalBytes.size());
 }
 
+int damagePagesHolding(const std::string& file, const std::string& text) {
+    std::string bytes = bytesOf(file);
+    if (bytes.size() < 100 || text.empty()) throw SqlError("no database file " + file);
+    const std::size_t stored = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    const std::size_t pageSize = stored == 1 ? 65536 : stored;
+    int damaged = 0;
+    std::size_t lastPage = std::string::npos;
+    for (std::size_t at = bytes.find(text); at != std::string::npos; at = bytes.find(text, at + 1)) {
+        const std::size_t page = at / pageSize;
+        if (page == lastPage) continue;
+        lastPage = page;
+        // The kind byte follows the file header on the first page.
+        bytes[page * pageSize + (page == 0 ? 100 : 0)] = '\x7f';
+        ++damaged;
+    }
+    if (damaged == 0) throw SqlError("no page of " + file + " holds the text");
+    writeBytes(file, bytes);
+    return damaged;
+}
+
 }  // namespace wb::scenario

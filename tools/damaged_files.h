@@ -11,4 +11,10 @@ namespace wb::scenario {
 // journal's length. Throws SqlError.
 std::int64_t crashInWrite(const std::string& file, const std::string& sql);
 
+// Damages every page of the database file that holds `text` (its UTF-8
+// bytes): its first byte, the kind of a b-tree page, becomes one that no page
+// has, so that SQLite finds the page damaged when it reads it. Gives how many
+// pages. Throws SqlError.
+int damagePagesHolding(const std::string& file, const std::string& text);
+
 }  // namespace wb::scenario

@@ -174,7 +174,7 @@ void Runner::execute(const Command& c) {
         expectSameFile(c);
     } else if (v == "expect-files") {
         expectFiles(c);
-    } else if (v == "crash-in-write") {
+    } else if (v == "crash-in-write" || v == "damage-page") {
         damagedFileFixture(c);
     } else if (v == "hold-lock" || v == "release-lock") {
         holdLock(c, v == "hold-lock");
@@ -401,7 +401,12 @@ void Runner::damagedFileFixture(const Command& c) {
     if (program_ && !program_->ended() && program_->mainWindow())
         throw ScriptError(c.line, c.verb + " comes while the program is closed");
     try {
-        out_ << "crash-in-write: a journal of " << crashInWrite(databaseFile(c), c.args[1].text) << " bytes left\n";
+        if (c.verb == "crash-in-write") {
+            out_ << "crash-in-write: a journal of " << crashInWrite(databaseFile(c), c.args[1].text)
+                 << " bytes left\n";
+        } else {
+            out_ << "damage-page: " << damagePagesHolding(databaseFile(c), c.args[1].text) << " pages damaged\n";
+        }
     } catch (const SqlError& e) {
         throw ScriptError(c.line, c.verb + ": " + e.what());
     }

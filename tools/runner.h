@@ -57,8 +57,8 @@ private:
     void writeFile(const Command& c);
     void makeFolder(const Command& c);
     void expectFile(const Command& c);
-    // copy-file, fifo, expect-same-file, expect-files; crash-in-write: a file
-    // another program left half written.
+    // copy-file, fifo, expect-same-file, expect-files; crash-in-write and
+    // damage-page: a file another program left half written or damaged.
     void fileFixture(const Command& c);
     void expectSameFile(const Command& c);
     void expectFiles(const Command& c);

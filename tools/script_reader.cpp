@@ -160,7 +160,7 @@ void checkForm(const Command& c) {
         if (v == "copy-file" || v == "expect-same-file") return a.size() == 2 && a[0].quoted && a[1].quoted;
         if (v == "mkdir" || v == "fifo") return a.size() == 1 && a[0].quoted;
         if (v == "expect-files") return a.size() == 2 && a[0].quoted && isInteger(a[1]);
-        if (v == "crash-in-write")
+        if (v == "crash-in-write" || v == "damage-page")
             return a.size() == 2 && oneOf(a[0], {"records", "settings"}) && a[1].quoted;
         if (v == "hold-lock" || v == "release-lock") return a.size() == 1 && oneOf(a[0], {"records", "settings"});
         if (v == "lock-wait") return a.size() == 1 && isInteger(a[0]);

@@ -330,6 +330,10 @@ public:
     virtual bool readOnly() const = 0;
     virtual const std::string& path() const = 0;
 
+    // How many times a statement on the file met a damaged page since it was
+    // opened: a caller that skips failing steps learns so that one did.
+    virtual std::uint64_t damagedPagesMet() const { return 0; }
+
     // Puts back into this program's order a case-free index that another
     // writer left out of it; a file already in order, or opened read-only, is
     // not written.

@@ -45,9 +45,9 @@ void Browse::connect() {
     f.Command3D17.Click = [this] { Command3D17_Click(); };
 }
 
-void Browse::Command3D16_Click() { moveButton(Button::Next); }
+void Browse::Command3D16_Click() { damageGuard_.run([this] { moveButton(Button::Next); }); }
 
-void Browse::Command3D17_Click() { moveButton(Button::Previous); }
+void Browse::Command3D17_Click() { damageGuard_.run([this] { moveButton(Button::Previous); }); }
 
 void Browse::moveButton(Button button) {
     WorksheetState& ws = f.ws;

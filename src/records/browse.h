@@ -10,6 +10,7 @@
 
 #include "app/subsystem.h"
 #include "platform/database.h"
+#include "records/damage_guard.h"
 #include "records/read_transaction.h"
 
 namespace wb {
@@ -58,6 +59,8 @@ private:
     // The press's read transaction, from before the worksheet is cleared to
     // the record shown, or to a message box.
     std::optional<ReadTransaction> reads_;
+    // A press that meets a damaged page leaves the worksheet as it was.
+    DamageGuard damageGuard_{f};
 };
 
 }  // namespace wb

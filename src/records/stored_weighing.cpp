@@ -109,8 +109,8 @@ StoredWeighing StoredWeighing::readWith(Database& db, Recordset& aircraftSet, co
 }
 
 const std::string& StoredWeighing::rows() const {
-    if (!rows_) rows_ = storedRowsText(aircraft_, equipment_);
-    return *rows_;
+    if (!rows_->text) rows_->text = storedRowsText(rows_->aircraft, rows_->equipment);
+    return *rows_->text;
 }
 
 std::string storedRowsText(const StoredRows& aircraft, const StoredRows& equipment) {

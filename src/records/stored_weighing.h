@@ -2,6 +2,7 @@
 // A stored weighing named by its key, its tail number and date, and what is
 // stored under a key now, read so that two readings compare equal exactly
 // when nothing of the weighing changed in between.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,11 +34,12 @@ std::string storedRowsText(const StoredRows& aircraft, const StoredRows& equipme
 
 // A stored weighing as it was when the worksheet showed or saved it: its
 // rows, and the file's state then (while the file is in that state still,
-// they are what is stored).
+// they are what is stored). Copies share the rows, so a copy costs little.
 class StoredWeighing {
 public:
     StoredWeighing(WeighingKey key, StoredRows aircraft, StoredRows equipment, std::optional<FileState> state)
-        : key(std::move(key)), state(state), aircraft_(std::move(aircraft)), equipment_(std::move(equipment)) {}
+        : key(std::move(key)), state(state),
+          rows_(std::make_shared<const Rows>(Rows{std::move(aircraft), std::move(equipment), {}})) {}
     // What is stored under the key now, read in the transaction open.
     static StoredWeighing read(Database& db, const WeighingKey& key);
     // The same, given the key's Equipment rows read already in that
@@ -52,11 +54,14 @@ public:
     const std::string& rows() const;
     // How many Aircraft rows hold the key: more than one where another
     // program stored the weighing again.
-    std::size_t weighings() const { return aircraft_.size(); }
+    std::size_t weighings() const { return rows_->aircraft.size(); }
 
 private:
-    StoredRows aircraft_, equipment_;
-    mutable std::optional<std::string> rows_;
+    struct Rows {
+        StoredRows aircraft, equipment;
+        mutable std::optional<std::string> text;
+    };
+    std::shared_ptr<const Rows> rows_;
 };
 
 }  // namespace wb

@@ -375,5 +375,46 @@ TEST(HostileFiles, AGenuineJournalIsRolledBackAndTheFileOpens) {
     for (const auto& e : fs::directory_iterator(data)) EXPECT_NE(e.path().extension(), ".copy") << e.path();
 }
 
+// A damaged page met by Next: told once, the worksheet left as it was, and
+// the file not written.
+TEST(HostileFiles, ADamagedPageMetByNextLeavesTheWorksheetAsItWas) {
+    OpeningFixture w;
+    const std::string path = storedSample(w);
+    const std::string data = w.folder.file("data");
+    // N2's row has a page of its own, read only when N2 is reached.
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = 'Aircraft' AND pagetype = 'leaf'", -1, &s, nullptr);
+    std::vector<int> leaves;
+    while (sqlite3_step(s) == SQLITE_ROW) leaves.push_back(sqlite3_column_int(s, 0));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    ASSERT_EQ(leaves.size(), 4u) << "one weighing on each page";
+    damagePage(path, leaves[1]);
+    const std::string damaged = fileBytes(path);
+
+    Form1& f = w.start();
+    ASSERT_NE(f.dbRecords, nullptr);
+    for (TextBox* box : {&f.Text7, &f.Text6, &f.Text22}) box->setText("");  // no search: browse
+    f.userClick(f.Command3D16);
+    ASSERT_EQ(f.Text1.text(), "N1");
+    f.Text9.setText("1500");  // typed, not saved
+    const WorksheetState state = f.ws;
+    w.dialogs.shown.clear();
+    f.userClick(f.Command3D16);
+    ASSERT_EQ(w.dialogs.shown.size(), 1u);
+    EXPECT_EQ(w.dialogs.shown[0].title, "The record database is damaged: " + path);
+    EXPECT_EQ(f.Text1.text(), "N1");
+    EXPECT_EQ(f.Text3.text(), "Make of N1");
+    EXPECT_EQ(f.Text9.text(), "1500");
+    EXPECT_EQ(f.ws.SavedState, state.SavedState);
+    EXPECT_EQ(f.ws.BrowseStarted, state.BrowseStarted);
+    EXPECT_EQ(f.ws.JackDesc[0].toText(), state.JackDesc[0].toText());
+    EXPECT_EQ(f.containedFailures(), 0);
+    w.stop();
+    EXPECT_EQ(fileBytes(path), damaged);
+}
+
 }  // namespace
 }  // namespace wb::testing

@@ -105,10 +105,12 @@ TEST_F(Files, AnEngineFailureNamesItsCause)
     }
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     auto damaged = engine->OpenDatabase(path);
+    EXPECT_EQ(damaged->damagedPagesMet(), 0u);
     auto readAll = [&] {
         for (auto set = damaged->CreateDynaset("Weighing"); !set->IsEOF(); set->MoveNext()) set->field("Note");
     };
     EXPECT_DB_ERROR(readAll(), dberr::kDamaged);
+    EXPECT_EQ(damaged->damagedPagesMet(), 1u);
 }
 
 TEST_F(Files, CreatedFileReopensWithItsLayout)

@@ -76,6 +76,36 @@ void Grid::setCol(int c) {
     moveCurrentCell(row_, c);
 }
 
+void Grid::saveState(State& state) const {
+    state.cells = cells_;
+    state.row = row_;
+    state.col = col_;
+    state.selStartRow = selStartRow_;
+    state.selEndRow = selEndRow_;
+    state.selStartCol = selStartCol_;
+    state.selEndCol = selEndCol_;
+    state.topRow = topRow_;
+    state.fillStyle = fillStyle_;
+    state.highLight = highLight_;
+}
+
+void Grid::restoreState(const State& state) {
+    if (state.cells.empty()) return;
+    cells_ = state.cells;
+    for (auto& r : cells_) r.resize(cols_);
+    const int lastRow = rows() - 1, lastCol = cols_ - 1;
+    row_ = std::min(state.row, lastRow);
+    col_ = std::min(state.col, lastCol);
+    selStartRow_ = std::min(state.selStartRow, lastRow);
+    selEndRow_ = std::min(state.selEndRow, lastRow);
+    selStartCol_ = std::min(state.selStartCol, lastCol);
+    selEndCol_ = std::min(state.selEndCol, lastCol);
+    topRow_ = std::min(state.topRow, lastRow);
+    fillStyle_ = state.fillStyle;
+    highLight_ = state.highLight;
+    changed();
+}
+
 const std::string& Grid::text() const { return cell(row_, col_); }
 
 void Grid::setText(const std::string& t) {

@@ -88,6 +88,21 @@ public:
 
     std::function<void()> RowColChange;
 
+    // What the grid shows and where it stands: its cells, the current cell,
+    // the selection, the first visible row, the fill style and highlight.
+    struct State {
+        std::vector<std::vector<std::string>> cells;
+        int row = 0, col = 0, selStartRow = 0, selEndRow = 0, selStartCol = 0, selEndCol = 0;
+        int topRow = 0, fillStyle = 0;
+        bool highLight = true;
+    };
+    // Into `state`, reusing what it holds (no new storage for a grid of the
+    // same shape).
+    void saveState(State& state) const;
+    // Puts the grid back as saved, its columns as they are now; raises no
+    // RowColChange.
+    void restoreState(const State& state);
+
     // The user moves the current cell (mouse or arrow keys): selection collapses
     // to the cell, the first visible row follows, RowColChange once when it moved.
     void userMoveTo(int r, int c);

@@ -168,6 +168,7 @@ void SqliteDatabase::requireWritable()
 
 void SqliteDatabase::noteFailure(const RuntimeError& why)
 {
+    if (why.number() == dberr::kDamaged) ++damagedPagesMet_;
     if (transactionDepth_ > 0 && !ended_ && db_ && sqlite3_get_autocommit(db_)) ended_ = why;
 }
 

@@ -37,6 +37,7 @@ public:
     bool readOnly() const override { return readOnly_; }
     const std::string& path() const override { return path_; }
     void RepairTextIndexes() override;
+    std::uint64_t damagedPagesMet() const override { return damagedPagesMet_; }
     void Close() override;
     bool isOpen() const override { return db_ != nullptr; }
 
@@ -80,9 +81,10 @@ private:
     bool endInnerRead();
     // Runs SQL of the transaction's own (BEGIN, COMMIT, savepoints).
     void run(const std::string& sql);
-    // After a failed step: when the engine has left the transaction (it rolls
-    // the whole of it back after a full disk, an I/O error, a lack of
-    // memory, a damaged page), the transaction is over and why is kept.
+    // After a failed step: a damaged page met is counted; when the engine has
+    // left the transaction (it rolls the whole of it back after a full disk,
+    // an I/O error, a lack of memory, a damaged page), the transaction is over
+    // and why is kept.
     void noteFailure(const RuntimeError& why);
     // Fails, touching nothing, once the engine has ended the open transaction.
     void requireLiveTransaction();
@@ -101,6 +103,7 @@ private:
     // outside the transaction and is committed on its own.
     std::optional<RuntimeError> ended_;
     std::uint64_t generation_ = 0;
+    std::uint64_t damagedPagesMet_ = 0;
     std::uint64_t connection_ = 0;  // tells this open database from every other one
     std::vector<TableInfo> tables_;
     std::vector<SchemaObject> schema_;  // as read at opening
