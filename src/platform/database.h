@@ -9,8 +9,7 @@
 // Criteria are structured values (field, operator, value) joined by And; they
 // reach the engine as bound parameters, never as SQL text.
 //
-// Failures are RuntimeError with the old engine's numbers (failure.h and the
-// constants below).
+// Failures are RuntimeError with the old engine's numbers (failure.h, dberr).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,39 +21,6 @@
 #include "platform/value.h"
 
 namespace wb {
-
-// Error numbers of the engine beyond those in failure.h. Each names one cause,
-// so that a message can say why; those past 3700 are this program's own.
-namespace dberr {
-constexpr int kEngineFailure = 3000;        // the engine failed, for no cause below
-constexpr int kUpdateWithoutEdit = 3020;    // Update or setField without AddNew or Edit
-constexpr int kNoCurrentRecord = 3021;      // BOF or EOF, or an empty set
-constexpr int kFileNotFound = 3024;
-constexpr int kDiskFull = 3026;
-constexpr int kReadOnly = 3027;
-constexpr int kDamaged = 3049;              // the file is damaged
-constexpr int kCannotOpen = 3051;           // the engine cannot open the file (it names no cause)
-constexpr int kNotAFile = 3055;             // a folder, pipe, socket or device (FileRefusal says which)
-constexpr int kUnknownField = 3070;         // a criterion or order names no field of the table
-constexpr int kTableNotFound = 3078;
-constexpr int kNoPermission = 3112;         // this user may not read the file
-constexpr int kFieldTooSmall = 3163;        // text longer than the column holds
-constexpr int kRecordDeleted = 3167;
-constexpr int kDatabaseExists = 3204;       // CreateDatabase on an existing file
-constexpr int kLocked = 3218;               // another program holds the file locked
-constexpr int kItemNotFound = 3265;         // field() / setField() of an unknown name
-constexpr int kRefusedByRule = 3317;        // a constraint or trigger stored in the file refused a write
-constexpr int kNotOurs = 3343;              // not a database of this program
-constexpr int kObjectClosed = 3420;         // use of a closed database or record set
-constexpr int kInvalidPath = 3044;          // the folder does not exist
-constexpr int kTypeMismatch = 3464;         // a value the column (or a criterion) cannot take
-constexpr int kDiskError = 3043;            // the disk or the network failed reading or writing
-constexpr int kFileInUse = 3045;            // OpenDatabase on a file another program locks
-constexpr int kNoTransaction = 3034;        // CommitTrans or Rollback without BeginTrans
-constexpr int kTooMuchWork = 3360;          // a statement worked on past the engine's limit and was stopped
-constexpr int kNewerFormat = 3710;          // a file of a newer format than this engine reads and writes
-constexpr int kBrokenLink = 3711;           // a link to a file that is not there (FileRefusal says where)
-}  // namespace dberr
 
 // A refusal to open a file that says more than its number: the file it
 // concerns (the journal beside a database, or the database itself), what
@@ -228,7 +194,7 @@ public:
     // Into the pending new row or edit (kUpdateWithoutEdit otherwise), converted
     // to the column's type: Null, Empty, and an empty text offered to a number,
     // Boolean or date column give no value; a text that is not a number (or a
-    // date) fails with kTypeMismatch; a text longer than the column holds fails
+    // date) fails with kDataTypeConversion; a text longer than the column holds fails
     // with kFieldTooSmall. A failed write leaves the field as it was.
     virtual void setField(const std::string& name, const Value& v) = 0;
     virtual std::vector<std::string> fieldNames() const = 0;

@@ -164,7 +164,7 @@ bool moveToEnd(Recordset& set, bool last) {
         else set.MoveFirst();
         return true;
     } catch (const RuntimeError& e) {
-        if (e.number() != kNoCurrentRecord) throw;
+        if (e.number() != dberr::kNoCurrentRecord) throw;
         return false;
     }
 }

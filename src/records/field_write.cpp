@@ -28,7 +28,7 @@ std::string whyRefused(const std::optional<FieldDef>& def, const std::optional<V
     case dberr::kFieldTooSmall:
         if (def && def->size > 0) return " holds at most " + std::to_string(def->size) + " characters";
         return " is too small for its value";
-    case dberr::kTypeMismatch:
+    case dberr::kDataTypeConversion:
     case kTypeMismatch: {
         const char* takes = " takes only a number";
         if (def && def->type == FieldType::Date) takes = " takes only a date";

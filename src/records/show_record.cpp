@@ -363,7 +363,7 @@ void ShowStoredRecord(Form1& f, const ShowVariant& variant) {
     StoredRow row;
     const bool readable = skipOnFailure([&] {
         Recordset& set = Form1::need(f.*variant.set);
-        if (set.IsBOF() || set.IsEOF()) throw RuntimeError(kNoCurrentRecord, "No current record");
+        if (set.IsBOF() || set.IsEOF()) throw RuntimeError(dberr::kNoCurrentRecord, "No current record");
         row = readRow(set);
     });
     f.weighingOnScreen.reset();

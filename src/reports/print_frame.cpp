@@ -363,7 +363,7 @@ constexpr const char* kPrintTitle = "Printing";
 std::string failureText(Form1& form, const RuntimeError& e) {
     switch (e.number()) {
     case kObjectNotSet:
-    case 3420:  // a closed record set
+    case dberr::kObjectClosed:
         return "The printout stopped: no record database is open, so the shop settings "
                "cannot be read. " + noRecordDatabaseAdvice(form.Data1);
     case kPrinterError:

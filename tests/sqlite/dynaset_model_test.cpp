@@ -484,9 +484,9 @@ std::vector<Offer> offersFor(Field f)
                 {"3/3/2004", Date{2004, 3, 3}},
                 {"03-02-2004", Date{2004, 3, 2}},
                 {"", null},
-                {"xyz", null, dberr::kTypeMismatch}};
+                {"xyz", null, dberr::kDataTypeConversion}};
     case kNum:
-        return {{null, null}, {0, 0}, {1, 1}, {2, 2}, {"2", 2}, {2.5, 2}, {"q", null, dberr::kTypeMismatch}};
+        return {{null, null}, {0, 0}, {1, 1}, {2, 2}, {"2", 2}, {2.5, 2}, {"q", null, dberr::kDataTypeConversion}};
     case kWeight: return {{null, null}, {1.5, 1.5}, {-2, -2}, {10, 10}};
     case kFlag: return {{null, null}, {Value::boolean(true), Value::boolean(true)}, {Value::boolean(false), Value::boolean(false)}};
     default: return {};

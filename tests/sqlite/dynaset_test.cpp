@@ -22,13 +22,13 @@ TEST_F(DatabaseTest, EmptySetIsAtBothEndsAndRefusesMoves)
     auto rs = byDate(*db);
     EXPECT_TRUE(rs->IsBOF());
     EXPECT_TRUE(rs->IsEOF());
-    EXPECT_DB_ERROR(rs->MoveFirst(), kNoCurrentRecord);
-    EXPECT_DB_ERROR(rs->MoveLast(), kNoCurrentRecord);
-    EXPECT_DB_ERROR(rs->MoveNext(), kNoCurrentRecord);
-    EXPECT_DB_ERROR(rs->MovePrevious(), kNoCurrentRecord);
-    EXPECT_DB_ERROR(rs->field("Tail"), kNoCurrentRecord);
-    EXPECT_DB_ERROR(rs->Delete(), kNoCurrentRecord);
-    EXPECT_DB_ERROR(rs->Edit(), kNoCurrentRecord);
+    EXPECT_DB_ERROR(rs->MoveFirst(), dberr::kNoCurrentRecord);
+    EXPECT_DB_ERROR(rs->MoveLast(), dberr::kNoCurrentRecord);
+    EXPECT_DB_ERROR(rs->MoveNext(), dberr::kNoCurrentRecord);
+    EXPECT_DB_ERROR(rs->MovePrevious(), dberr::kNoCurrentRecord);
+    EXPECT_DB_ERROR(rs->field("Tail"), dberr::kNoCurrentRecord);
+    EXPECT_DB_ERROR(rs->Delete(), dberr::kNoCurrentRecord);
+    EXPECT_DB_ERROR(rs->Edit(), dberr::kNoCurrentRecord);
     EXPECT_EQ(rs->RecordCount(), 0);
 }
 
@@ -48,7 +48,7 @@ TEST_F(DatabaseTest, RowsAddedThroughAnEmptySetAreListed)
         EXPECT_FALSE(rs->IsBOF());
         EXPECT_TRUE(rs->IsEOF());  // still where it stood: past the end
         EXPECT_EQ(rs->RecordCount(), 2);
-        EXPECT_DB_ERROR(rs->field("Tail"), kNoCurrentRecord);
+        EXPECT_DB_ERROR(rs->field("Tail"), dberr::kNoCurrentRecord);
         rs->MoveFirst();
         EXPECT_EQ(tailsFromHere(*rs), "B,A");
         rs->MovePrevious();
@@ -75,8 +75,8 @@ TEST_F(Dynaset, OrderedSetStartsOnFirstRowAndWalksBothWays)
     EXPECT_EQ(tailsFromHere(*rs), "A,B,C");
     EXPECT_TRUE(rs->IsEOF());
     EXPECT_FALSE(rs->IsBOF());
-    EXPECT_DB_ERROR(rs->MoveNext(), kNoCurrentRecord);
-    EXPECT_DB_ERROR(rs->field("Tail"), kNoCurrentRecord);
+    EXPECT_DB_ERROR(rs->MoveNext(), dberr::kNoCurrentRecord);
+    EXPECT_DB_ERROR(rs->field("Tail"), dberr::kNoCurrentRecord);
 
     rs->MovePrevious();  // from EOF to the last row
     EXPECT_EQ(rs->field("Tail").toText(), "C");
@@ -86,7 +86,7 @@ TEST_F(Dynaset, OrderedSetStartsOnFirstRowAndWalksBothWays)
     rs->MovePrevious();
     EXPECT_TRUE(rs->IsBOF());
     EXPECT_FALSE(rs->IsEOF());
-    EXPECT_DB_ERROR(rs->MovePrevious(), kNoCurrentRecord);
+    EXPECT_DB_ERROR(rs->MovePrevious(), dberr::kNoCurrentRecord);
     rs->MoveNext();  // from BOF to the first row
     EXPECT_EQ(rs->field("Tail").toText(), "A");
     rs->MoveLast();
@@ -166,9 +166,9 @@ TEST_F(Dynaset, DeletedCurrentRowFailsToReadAndMovesOn)
     auto rs = byDate(*db);
     rs->MoveNext();  // B
     rs->Delete();
-    EXPECT_DB_ERROR(rs->field("Tail"), kRecordDeleted);
-    EXPECT_DB_ERROR(rs->Delete(), kRecordDeleted);
-    EXPECT_DB_ERROR(rs->Edit(), kRecordDeleted);
+    EXPECT_DB_ERROR(rs->field("Tail"), dberr::kRecordDeleted);
+    EXPECT_DB_ERROR(rs->Delete(), dberr::kRecordDeleted);
+    EXPECT_DB_ERROR(rs->Edit(), dberr::kRecordDeleted);
     EXPECT_FALSE(rs->IsEOF());
     rs->MoveNext();
     EXPECT_EQ(rs->field("Tail").toText(), "C");
@@ -178,7 +178,7 @@ TEST_F(Dynaset, DeletedCurrentRowFailsToReadAndMovesOn)
     // A row deleted through another set is skipped, and reads of it fail.
     auto other = byDate(*db);  // on A
     rs->Delete();
-    EXPECT_DB_ERROR(other->field("Tail"), kRecordDeleted);
+    EXPECT_DB_ERROR(other->field("Tail"), dberr::kRecordDeleted);
     other->MoveNext();
     EXPECT_EQ(other->field("Tail").toText(), "C");
 }
@@ -205,7 +205,7 @@ TEST_F(Dynaset, ARowReplacedByAnotherProgramUnderItsRowIdReadsAsReplaced)
     EXPECT_EQ(rs->field("Tail").toText(), "Z");
     db->Rollback();
     sqlite3_exec(other, "DELETE FROM Weighing WHERE Tail = 'Z'", nullptr, nullptr, nullptr);
-    EXPECT_DB_ERROR(rs->field("Tail"), kRecordDeleted);
+    EXPECT_DB_ERROR(rs->field("Tail"), dberr::kRecordDeleted);
     sqlite3_close(other);
 }
 
@@ -237,7 +237,7 @@ TEST_F(Dynaset, RowAddedAfterTheNewestRowsWentIsNotListedByOlderSets)
     other->setField("Tail", "N");
     other->Update();
     EXPECT_EQ(older->RecordCount(), 0);
-    EXPECT_DB_ERROR(older->MoveFirst(), kNoCurrentRecord);
+    EXPECT_DB_ERROR(older->MoveFirst(), dberr::kNoCurrentRecord);
     EXPECT_EQ(other->RecordCount(), 1);
     other->MoveFirst();
     EXPECT_EQ(tailsFromHere(*other), "N");  // once, not also as a row it had before

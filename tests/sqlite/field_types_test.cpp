@@ -33,10 +33,10 @@ protected:
 TEST_F(FieldTypes, RefusalsLeaveTheFieldAsItWas)
 {
     rs->setField("Weight", 12.5);
-    EXPECT_DB_ERROR(rs->setField("Weight", "heavy"), dberr::kTypeMismatch);
-    EXPECT_DB_ERROR(rs->setField("Count", "1x"), dberr::kTypeMismatch);
-    EXPECT_DB_ERROR(rs->setField("Date", "13-45-2004"), dberr::kTypeMismatch);
-    EXPECT_DB_ERROR(rs->setField("Flag", "maybe"), dberr::kTypeMismatch);
+    EXPECT_DB_ERROR(rs->setField("Weight", "heavy"), dberr::kDataTypeConversion);
+    EXPECT_DB_ERROR(rs->setField("Count", "1x"), dberr::kDataTypeConversion);
+    EXPECT_DB_ERROR(rs->setField("Date", "13-45-2004"), dberr::kDataTypeConversion);
+    EXPECT_DB_ERROR(rs->setField("Flag", "maybe"), dberr::kDataTypeConversion);
     EXPECT_DB_ERROR(rs->setField("Tail", "N1234567"), dberr::kFieldTooSmall);
     EXPECT_DB_ERROR(rs->setField("Nope", 1), dberr::kItemNotFound);
     EXPECT_EQ(rs->field("Weight").toNumber(), 12.5);

@@ -5,7 +5,7 @@
 namespace wb {
 
 void CheckBox::setValue(int v) {
-    if (v < 0 || v > 2) throw RuntimeError(380, "Invalid property value");
+    if (v < 0 || v > 2) throw RuntimeError(kInvalidPropertyValue, "Invalid property value");
     value_ = v;
     changed();
 }

@@ -13,8 +13,6 @@ namespace fs = std::filesystem;
 namespace wb {
 
 namespace {
-constexpr int kDeviceUnavailable = 68;
-
 // /proc/mounts writes blanks and a few other characters as \ooo.
 std::string unescapeMountPoint(const std::string& s) {
     std::string out;

@@ -10,7 +10,6 @@
 namespace wb {
 
 namespace {
-constexpr int kInvalidRow = 30009, kInvalidCol = 30010, kCannotRemoveLastRow = 30015;
 constexpr int kDefaultColWidth = 960;
 
 const std::string& emptyText() {

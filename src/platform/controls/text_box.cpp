@@ -8,8 +8,6 @@
 namespace wb {
 
 namespace {
-constexpr int kInvalidPropertyValue = 380;
-
 void needNotNegative(int n) {
     if (n < 0) throw RuntimeError(kInvalidPropertyValue, "Invalid property value");
 }

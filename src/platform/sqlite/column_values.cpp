@@ -15,7 +15,7 @@ constexpr int kDefaultTextSize = 255;
 
 [[noreturn]] void mismatch(const FieldDef& field)
 {
-    throw RuntimeError(dberr::kTypeMismatch, "Data type conversion error in field " + field.name);
+    throw RuntimeError(dberr::kDataTypeConversion, "Data type conversion error in field " + field.name);
 }
 
 bool isBlankText(const Value& v)

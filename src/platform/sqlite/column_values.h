@@ -16,7 +16,7 @@ std::string columnDeclaration(const FieldDef& field);
 // without the collation).
 std::optional<FieldDef> fieldFromDeclaredType(const std::string& name, const std::string& declaredType);
 
-// The value to store; throws kTypeMismatch or kFieldTooSmall.
+// The value to store; throws kDataTypeConversion or kFieldTooSmall.
 SqlValue storedValue(const FieldDef& field, const Value& v);
 // The value as the program reads it.
 Value readValue(const FieldDef& field, SqlValue stored);
