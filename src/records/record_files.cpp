@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "worksheet/worksheet_state.h"
+
 namespace wb {
 
 namespace {
 
-constexpr int kText = kTextFieldSize;
+constexpr int kText = static_cast<int>(kCellTextLength);
 
 FieldDef text(const char* name, int size = kText) { return {name, FieldType::Text, size}; }
 FieldDef number(const char* name) { return {name, FieldType::Double, 0}; }
@@ -40,7 +42,7 @@ TableDef equipmentTable()
 {
     return {"Equipment",
             {text("Tail"), {"Date", FieldType::Date, 0}, {"RowNum", FieldType::Long, 0},
-             text("Description", 25), text("Serial"), number("Weight"), number("Arm"),
+             text("Description", static_cast<int>(kDescriptionLength)), text("Serial"), number("Weight"), number("Arm"),
              {"Install", FieldType::Boolean, 0}, {"Remove", FieldType::Boolean, 0}},
             // The key of a weighing's rows, and the date order of the previous list.
             {{"EquipmentKey", {"Tail", "Date", "RowNum"}}, {"EquipmentDate", {"Date"}}}};

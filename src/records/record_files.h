@@ -14,10 +14,6 @@ namespace wb {
 inline constexpr const char* kRecordDatabaseName = "KORRIN.MDB";
 inline constexpr const char* kSettingsDatabaseName = "SetupVASK.MDB";
 
-// The most characters a text column of the records holds (Equipment's
-// Description holds 25).
-inline constexpr int kTextFieldSize = 255;
-
 // Aircraft (the 52 fields in the order Save writes them), Equipment, CompanyInfo.
 std::vector<TableDef> recordDatabaseTables();
 // Company (DataPath, CompanyPhone).

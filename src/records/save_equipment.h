@@ -32,8 +32,6 @@ struct EquipmentRows {
     int longChangeDescriptions = 0;             // change-list descriptions over the limit
 };
 
-inline constexpr std::size_t kDescriptionLength = 25;
-
 // Change-list rows 0..29 and equipment-list rows 0..99 that have a description.
 EquipmentRows equipmentRowsOf(const WorksheetState& ws);
 

@@ -7,7 +7,6 @@
 #include "app/form1.h"
 #include "platform/failure.h"
 #include "platform/numbers.h"
-#include "records/save_equipment.h"
 #include "worksheet/recalculation_math.h"
 
 namespace wb {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/value.h"
-#include "records/record_files.h"
 #include "worksheet/worksheet_state.h"
 
 namespace wb {
@@ -54,9 +53,6 @@ struct GridTable {
     // previous-empty row's "//////").
     bool cellLocked(int row, int col) const;
 };
-
-// The most characters a text cell takes, typed or pasted: what a stored text holds.
-inline constexpr std::size_t kCellTextLength = kTextFieldSize;
 
 // Grid1 change list, Grid2 weighing points, Grid3 equipment list, Grid4 fluids.
 extern const GridTable kGridTables[4];

@@ -7,6 +7,7 @@
 // Each row-buffer array is declared 0..upper bound as in the old program: the
 // last element maps to no grid row and ClearWorksheet leaves it alone.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,12 @@
 #include "worksheet/typed_work.h"
 
 namespace wb {
+
+// The most characters a text of the worksheet keeps: a text cell, typed or
+// pasted, what a text column of the records holds; an equipment description
+// (change list and equipment list), what Equipment's Description holds.
+inline constexpr std::size_t kCellTextLength = 255;
+inline constexpr std::size_t kDescriptionLength = 25;
 
 struct WorksheetState {
     // Upper bounds of the row buffers (the arrays hold bound + 1 elements).
