@@ -11,7 +11,6 @@
 #include "worksheet/grid_editing.h"
 #include "worksheet/header_fields.h"
 #include "worksheet/recalculation.h"
-#include "records/save.h"
 
 namespace wb {
 

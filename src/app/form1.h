@@ -75,10 +75,9 @@ public:
     // The main window's first activation: today's date, then opening the record
     // database.                    // records/open_database.cpp
     void FirstActivate();
-    // Declared for their owners; defined with the Parts that specify them.
     void ShowRecord();              // records/show_record.cpp
     void ShowFoundRecord();         // records/show_record.cpp
-    void ShowDataPathPanel();       // setup/data_path.cpp
+    void ShowDataPathPanel();       // setup/data_path_panel.cpp
 
     // Activation: the first one runs FirstActivate(), later ones nothing.
     void Form_Activate();

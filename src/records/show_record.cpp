@@ -350,8 +350,8 @@ void showEquipmentRows(Form1& f, const std::shared_ptr<Recordset>& aircraftSet, 
 
 void ShowStoredRecord(Form1& f, const ShowVariant& variant) {
     // One read transaction for the row, what is stored under its key and the
-    // 130 finds: the file is locked and checked once, and all of them read
-    // one stored state.
+    // weighing's equipment rows: the file is locked and checked once, and all
+    // of them read one stored state.
     std::optional<ReadTransaction> reads;
     if (!beginReading(f, reads)) return;
     struct DefaultPointerAtEnd {
