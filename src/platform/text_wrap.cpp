@@ -70,23 +70,6 @@ std::vector<std::string> wrapTextLines(const std::string& text, double width,
     return lines;
 }
 
-int wrappedLineCount(const std::string& text, double width, const Font& font,
-                     const TextMetrics& metrics) {
-    return static_cast<int>(wrapTextLines(text, width, font, metrics).size());
-}
-
-std::string wrappedLine(const std::string& text, double width, const Font& font,
-                        const TextMetrics& metrics, int index) {
-    std::vector<std::string> lines = wrapTextLines(text, width, font, metrics);
-    if (index < 0 || index >= static_cast<int>(lines.size())) return std::string();
-    return lines[index];
-}
-
-std::string cutToBuffer(const std::string& line, int bufferLen) {
-    if (bufferLen < 1) return std::string();
-    return utf8::left(line, static_cast<size_t>(bufferLen));
-}
-
 std::vector<std::string> bufferPieces(const std::string& line, int bufferLen) {
     if (bufferLen < 2) throw RuntimeError(kInvalidCall, "Line buffer shorter than 2");
     std::vector<std::string> pieces;
@@ -116,7 +99,7 @@ std::string fillLineBuffer(const std::string& line, int bufferLen) {
     std::string buffer = utf8::encode(static_cast<char32_t>(bufferLen % 256)) +
                          utf8::encode(static_cast<char32_t>(bufferLen / 256));
     buffer.append(static_cast<size_t>(bufferLen - 2), ' ');
-    const std::string copied = cutToBuffer(line, bufferLen);
+    const std::string copied = utf8::left(line, static_cast<size_t>(bufferLen));
     return copied + utf8::mid(buffer, utf8::length(copied));
 }
 

@@ -16,18 +16,6 @@ namespace wb {
 std::vector<std::string> wrapTextLines(const std::string& text, double width,
                                        const Font& font, const TextMetrics& metrics);
 
-// The number of lines (never below 1).
-int wrappedLineCount(const std::string& text, double width, const Font& font,
-                     const TextMetrics& metrics);
-
-// Line `index` (zero-based) without its break; "" when there is no such line.
-std::string wrappedLine(const std::string& text, double width, const Font& font,
-                        const TextMetrics& metrics, int index);
-
-// A line as copied into a buffer of `bufferLen` characters: cut to that many
-// characters (nothing when the length is below 1).
-std::string cutToBuffer(const std::string& line, int bufferLen);
-
 // A line as it prints through a buffer of `bufferLen` characters: one piece
 // when it fits, else one piece per printed line, each at most that long. A
 // piece ends before the last word that starts inside the buffer, or at the

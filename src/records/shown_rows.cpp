@@ -56,20 +56,11 @@ std::vector<std::string> listRowCells(const Value& desc, const Value& serial, co
             formatMask(w * a, "#####0.0")};
 }
 
-std::string listRowText(const Value& desc, const Value& serial, const Value& weight, const Value& arm) {
-    return joined(listRowCells(desc, serial, weight, arm));
-}
-
 std::vector<std::string> changeRowCells(const Value& desc, const Value& serial, const Value& weight, const Value& arm,
                                         const Value& moment, const Value& installed, const Value& removed) {
     return {desc.displayText(),           serial.displayText(),           maskedElement(weight, "#####0.00"),
             maskedElement(arm, "#####0.00"), maskedElement(moment, "#####0.0"), installed.displayText(),
             removed.displayText()};
-}
-
-std::string changeRowText(const Value& desc, const Value& serial, const Value& weight, const Value& arm,
-                          const Value& moment, const Value& installed, const Value& removed) {
-    return joined(changeRowCells(desc, serial, weight, arm, moment, installed, removed));
 }
 
 bool isTrueField(const Value& v) {

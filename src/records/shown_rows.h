@@ -39,15 +39,13 @@ struct FluidMasks {
 std::string fluidRowText(const Value& desc, const Value& weight, const Value& arm, const FluidMasks& masks);
 
 // Grid3: description, serial, the parsed weight and arm "#####0.00", their
-// product "#####0.0". As cells, and as the row's TAB-joined text.
+// product "#####0.0", as the row's cells.
 std::vector<std::string> listRowCells(const Value& desc, const Value& serial, const Value& weight, const Value& arm);
-std::string listRowText(const Value& desc, const Value& serial, const Value& weight, const Value& arm);
 
-// Grid1: description, serial, weight, arm "#####0.00", moment "#####0.0", marks.
+// Grid1: description, serial, weight, arm "#####0.00", moment "#####0.0", marks,
+// as the row's cells.
 std::vector<std::string> changeRowCells(const Value& desc, const Value& serial, const Value& weight, const Value& arm,
                                         const Value& moment, const Value& installed, const Value& removed);
-std::string changeRowText(const Value& desc, const Value& serial, const Value& weight, const Value& arm,
-                          const Value& moment, const Value& installed, const Value& removed);
 
 // A Boolean field that holds true (Null is not true).
 bool isTrueField(const Value& v);

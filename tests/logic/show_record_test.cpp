@@ -18,6 +18,13 @@ namespace {
 using testing::ShowFixture;
 using Rows = std::vector<std::string>;
 
+// A grid row's text: its cells joined by TABs.
+std::string rowTextOf(const std::vector<std::string>& cells) {
+    std::string text;
+    for (std::size_t c = 0; c < cells.size(); ++c) text += (c > 0 ? "\t" : "") + cells[c];
+    return text;
+}
+
 TEST(ShownRows, MaskedElementFormatsNumbersAndLeavesOtherText) {
     struct Case {
         Value v;
@@ -409,17 +416,18 @@ TEST(ShowRecord, EachRowNumberShowsTheRowItsFindMeets) {
                 continue;
             }
             EXPECT_EQ(f.Grid1.rowText(i),
-                      changeRowText(ws.ChangeDesc[i], ws.ChangeSerial[i], ws.ChangeWeight[i], ws.ChangeArm[i],
-                                    ws.ChangeMoment[i], ws.ChangeInstalled[i], ws.ChangeRemoved[i]));
+                      rowTextOf(changeRowCells(ws.ChangeDesc[i], ws.ChangeSerial[i], ws.ChangeWeight[i],
+                                               ws.ChangeArm[i], ws.ChangeMoment[i], ws.ChangeInstalled[i],
+                                               ws.ChangeRemoved[i])));
         }
         for (int i = 0; i < 100; ++i) {
             SCOPED_TRACE("list row " + std::to_string(i));
             const auto& row = expected.list[static_cast<std::size_t>(i)];
             EXPECT_EQ(ws.ListSerial[i], row ? storedOr((*row)[1], "") : Value(""));
             EXPECT_EQ(ws.ListWeight[i], row ? storedOr((*row)[2], "") : Value(""));
-            EXPECT_EQ(f.Grid3.rowText(i), row ? listRowText(ws.ListDesc[i], ws.ListSerial[i], ws.ListWeight[i],
-                                                            ws.ListArm[i])
-                                              : "\t\t\t\t");
+            EXPECT_EQ(f.Grid3.rowText(i),
+                      row ? rowTextOf(listRowCells(ws.ListDesc[i], ws.ListSerial[i], ws.ListWeight[i], ws.ListArm[i]))
+                          : "\t\t\t\t");
         }
         EXPECT_EQ(f.containedFailures(), 0) << f.lastFailure();
     }

@@ -45,6 +45,7 @@ TEST(TextWrap, BreaksAsAMultiLineBoxDoes) {
         {"hard line wrapped further", "short\r\nthis is longer text",
          {"short", "this is ", "longer ", "text"}},
         {"lone CR is an ordinary character", "a\rb", {"a\rb"}},
+        {"a wrapped line, then a hard one", "Weighed as received\r\nNo fuel", {"Weighed as ", "received", "No fuel"}},
     };
     for (const Case& c : cases) EXPECT_EQ(wrap(c.text), c.expected) << c.what;
 }
@@ -60,23 +61,7 @@ TEST(TextWrap, WidthIsMeasuredInTheGivenFont) {
     EXPECT_EQ(wrapTextLines("aaa bbb", 1400, big, metrics), (Lines{"aaa bbb"}));
 }
 
-TEST(TextWrap, CountAndLineByIndex) {
-    const std::string notes = "Weighed as received\r\nNo fuel";
-    EXPECT_EQ(wrappedLineCount(notes, 1000, font, metrics), 3);
-    EXPECT_EQ(wrappedLine(notes, 1000, font, metrics, 0), "Weighed as ");
-    EXPECT_EQ(wrappedLine(notes, 1000, font, metrics, 1), "received");
-    EXPECT_EQ(wrappedLine(notes, 1000, font, metrics, 2), "No fuel");
-    EXPECT_EQ(wrappedLine(notes, 1000, font, metrics, 3), "");
-    EXPECT_EQ(wrappedLine(notes, 1000, font, metrics, -1), "");
-    EXPECT_EQ(wrappedLineCount("", 1000, font, metrics), 1);
-    EXPECT_EQ(wrappedLine("", 1000, font, metrics, 0), "");
-}
-
 TEST(TextWrap, LineBuffer) {
-    EXPECT_EQ(cutToBuffer("abcdef", 4), "abcd");
-    EXPECT_EQ(cutToBuffer("abc", 160), "abc");
-    EXPECT_EQ(cutToBuffer("abc", 0), "");
-
     // The size word comes first, low byte first; the line overwrites it.
     EXPECT_EQ(fillLineBuffer("", 4), std::string("\x04\x00  ", 4));
     EXPECT_EQ(fillLineBuffer("x", 4), std::string("x\x00  ", 4));
@@ -95,7 +80,7 @@ TEST(TextWrap, CharactersBeyondAsciiCountOnce) {
     EXPECT_EQ(wrap("Oil ‘topped’ — 2 € ✓"), (Lines{"Oil ", "‘topped’ — ", "2 € ✓"}));
     EXPECT_EQ(wrap("ÆØÅæøåÇçÉéŁł"), (Lines{"ÆØÅæøåÇçÉé", "Łł"}));
     EXPECT_EQ(wrap("€€€", 150), (Lines{"€", "€", "€"}));
-    EXPECT_EQ(cutToBuffer("Ærø Air", 3), "Ærø");
+    EXPECT_EQ(fillLineBuffer("Ærø Air", 3), "Ærø");
     EXPECT_EQ(fillLineBuffer("é", 4), "é\x00  "s);
     EXPECT_EQ(fillLineBuffer("", 200).substr(0, 3), "È\x00"s);  // the size word as two characters
     EXPECT_EQ(fillLineBuffer("ŁŁŁŁŁ", 4), "ŁŁŁŁ");
