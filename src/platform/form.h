@@ -114,4 +114,17 @@ private:
     std::vector<Observer> observers_;
 };
 
+// The hourglass on the form from its making, and the default pointer back at
+// its end, however the procedure that holds it ends.
+class BusyPointer {
+public:
+    explicit BusyPointer(Form& form) : form_(form) { form_.setMousePointer(pointer::kHourglass); }
+    ~BusyPointer() { form_.setMousePointer(pointer::kDefault); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    Form& form_;
+};
+
 }  // namespace wb

@@ -64,14 +64,12 @@ void Browse::moveButton(Button button) {
     // Taken before the worksheet changes: a database in use by another
     // program past the wait leaves the worksheet as it was.
     if (!beginReading(f, reads_)) return;
-    struct EndOfPress {
-        Browse& browse;
-        ~EndOfPress() {
-            browse.reads_.reset();
-            browse.f.setMousePointer(pointer::kDefault);
-        }
-    } endOfPress{*this};
-    f.setMousePointer(pointer::kHourglass);
+    const BusyPointer busy{f};
+    // No lock outlasts the press; the reads end before the pointer comes back.
+    struct ReadsEnd {
+        std::optional<ReadTransaction>& reads;
+        ~ReadsEnd() { reads.reset(); }
+    } readsEnd{reads_};
 
     if (ws.NewRecordMode == 1) ws.SearchActive = 1;
     f.weighingOnScreen.reset();

@@ -144,11 +144,7 @@ void Save::Command3D13_LostFocus()
 
 void Save::Command3D13_Click()
 {
-    struct DefaultPointerAtEnd {
-        Form1& form;
-        ~DefaultPointerAtEnd() { form.setMousePointer(pointer::kDefault); }
-    } restore{f};
-    f.setMousePointer(pointer::kHourglass);
+    const BusyPointer busy{f};
     failure_.reset();
     refusedField_.reset();
     written_.reset();

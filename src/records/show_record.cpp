@@ -354,11 +354,7 @@ void ShowStoredRecord(Form1& f, const ShowVariant& variant) {
     // of them read one stored state.
     std::optional<ReadTransaction> reads;
     if (!beginReading(f, reads)) return;
-    struct DefaultPointerAtEnd {
-        Form1& form;
-        ~DefaultPointerAtEnd() { form.setMousePointer(pointer::kDefault); }
-    } restore{f};
-    f.setMousePointer(pointer::kHourglass);
+    const BusyPointer busy{f};
 
     StoredRow row;
     const bool readable = skipOnFailure([&] {
