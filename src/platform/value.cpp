@@ -122,6 +122,16 @@ double Value::leadingNumber() const {
     }
 }
 
+std::string masked(const Value& v, std::string_view mask) {
+    if (v.isNumber()) {
+        const double number = v.toNumber();
+        return v.isSingle() ? formatMask(static_cast<float>(number), mask) : formatMask(number, mask);
+    }
+    std::string text = v.displayText();
+    if (v.isText() && isNumericText(text)) return formatMask(parseLeadingNumber(text), mask);
+    return text;
+}
+
 const char* Value::kindName(Kind k) {
     switch (k) {
     case Kind::Empty: return "Empty";

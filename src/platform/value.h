@@ -2,6 +2,7 @@
 // A dynamically typed cell value: Empty, Null, text, number, boolean or date.
 // Text is UTF-8; lengths and positions of text count characters (platform/utf8.h).
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "platform/dates.h"
@@ -56,5 +57,10 @@ private:
     std::variant<EmptyTag, NullTag, std::string, double, bool, Date> data_;
     bool single_ = false;  // a Number that came from a single
 };
+
+// A value through a number mask (numbers.h formatMask): a number (a single on
+// its own value) or a text that reads as a number as a whole; any other value
+// as its text (the empty text, Null and words unchanged).
+std::string masked(const Value& v, std::string_view mask);
 
 }  // namespace wb

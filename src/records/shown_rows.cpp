@@ -26,11 +26,6 @@ bool isNumericValue(const Value& v) {
     return v.isText() && isNumericText(v.toText());
 }
 
-std::string maskedElement(const Value& v, std::string_view mask) {
-    if (isNumericValue(v)) return formatMask(v.toNumber(), mask);
-    return v.displayText();
-}
-
 double leadingNumberOf(const Value& v) { return v.leadingNumber(); }
 
 Value productOrEmpty(const Value& weight, const Value& arm) {
@@ -40,13 +35,13 @@ Value productOrEmpty(const Value& weight, const Value& arm) {
 
 std::string weighingPointRowText(const Value& desc, const Value& tare, const Value& weight, const Value& arm) {
     const double moment = (leadingNumberOf(weight) - leadingNumberOf(tare)) * leadingNumberOf(arm);
-    return joined({desc.displayText(), tare.displayText(), maskedElement(weight, "#####0.00"),
-                   maskedElement(arm, "#####0.00"), formatMask(moment, "#####0.0")});
+    return joined({desc.displayText(), tare.displayText(), masked(weight, "#####0.00"),
+                   masked(arm, "#####0.00"), formatMask(moment, "#####0.0")});
 }
 
 std::string fluidRowText(const Value& desc, const Value& weight, const Value& arm, const FluidMasks& masks) {
     const double moment = leadingNumberOf(weight) * leadingNumberOf(arm);
-    return joined({desc.displayText(), maskedElement(weight, masks.weight), maskedElement(arm, masks.arm),
+    return joined({desc.displayText(), masked(weight, masks.weight), masked(arm, masks.arm),
                    formatMask(moment, masks.moment)});
 }
 
@@ -58,8 +53,8 @@ std::vector<std::string> listRowCells(const Value& desc, const Value& serial, co
 
 std::vector<std::string> changeRowCells(const Value& desc, const Value& serial, const Value& weight, const Value& arm,
                                         const Value& moment, const Value& installed, const Value& removed) {
-    return {desc.displayText(),           serial.displayText(),           maskedElement(weight, "#####0.00"),
-            maskedElement(arm, "#####0.00"), maskedElement(moment, "#####0.0"), installed.displayText(),
+    return {desc.displayText(),         serial.displayText(),       masked(weight, "#####0.00"),
+            masked(arm, "#####0.00"),   masked(moment, "#####0.0"), installed.displayText(),
             removed.displayText()};
 }
 

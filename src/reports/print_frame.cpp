@@ -12,15 +12,6 @@
 
 namespace wb {
 
-std::string masked(const Value& v, const std::string& mask) {
-    if (v.isNumber()) {
-        if (v.isSingle()) return formatMask(static_cast<float>(v.toNumber()), mask);
-        return formatMask(v.toNumber(), mask);
-    }
-    if (v.isText() && isNumericText(v.toText())) return formatMask(v.toNumber(), mask);
-    return v.displayText();
-}
-
 double valueOf(const std::string& text) { return parseLeadingNumber(text); }
 
 double valueOf(const Value& v) { return v.leadingNumber(); }

@@ -21,10 +21,6 @@ class Printer;
 class Recordset;
 class TextBox;
 
-// A value as a mask prints it: a number, or a text that reads as a number as a
-// whole, through the mask; any other value as its text (the empty text, Null
-// and words unchanged).
-std::string masked(const Value& v, const std::string& mask);
 // The leading-number value of a text or a cell.
 double valueOf(const std::string& text);
 double valueOf(const Value& v);

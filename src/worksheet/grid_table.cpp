@@ -32,13 +32,6 @@ RowArrays fluidArrays(WorksheetState& ws) {
     return {ws.FluidDesc, ws.FluidWeight, ws.FluidArm, ws.FluidMoment};
 }
 
-// Text under a mask when it is a number or reads as one, else unchanged.
-std::string masked(const Value& v, const char* mask) {
-    if (v.isNumber()) return formatMask(v.toNumber(), mask);
-    const std::string text = v.displayText();
-    return isNumericText(text) ? formatMask(parseLeadingNumber(text), mask) : text;
-}
-
 }  // namespace
 
 // clang-format off

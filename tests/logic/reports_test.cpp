@@ -518,20 +518,5 @@ TEST(Printouts, NoPrinterAtAll) {
     EXPECT_EQ(t.dialogs.shown[0].text, "No printer is available.");
 }
 
-TEST(Masks, NumbersAndNumericTextFormatOtherTextStays) {
-    const struct {
-        Value v;
-        const char* mask;
-        const char* out;
-    } cases[] = {
-        {Value(0), "######.00", ".00"},   {Value("12.345"), "#####0.00", "12.35"},
-        {Value(""), "#####0.00", ""},     {Value("12 kg"), "#####0.00", "12 kg"},
-        {Value::null(), "######.0", ""},  {Value::single(1.005f), "#####0.00", "1.00"},
-        {Value::single(999999919882240.0f), "######.0", "999999919882240.0"},
-        {Value("-3"), "#####0.0", "-3.0"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(masked(c.v, c.mask), c.out) << c.v.displayText();
-}
-
 }  // namespace
 }  // namespace wb

@@ -25,16 +25,7 @@ std::string rowTextOf(const std::vector<std::string>& cells) {
     return text;
 }
 
-TEST(ShownRows, MaskedElementFormatsNumbersAndLeavesOtherText) {
-    struct Case {
-        Value v;
-        const char* out;
-    };
-    for (const Case& c : {Case{Value(12.5), "12.50"}, Case{Value("12.5"), "12.50"}, Case{Value(" 7 "), "7.00"},
-                          Case{Value(""), ""}, Case{Value("12 lb"), "12 lb"}, Case{Value("-"), "-"},
-                          Case{Value(), ""}}) {
-        EXPECT_EQ(maskedElement(c.v, "#####0.00"), c.out) << c.v.displayText();
-    }
+TEST(ShownRows, ProductOrEmpty) {
     EXPECT_EQ(productOrEmpty(Value("2.5"), Value(40)).toNumber(), 100);
     EXPECT_EQ(productOrEmpty(Value(""), Value(40)).toText(), "");
     EXPECT_EQ(productOrEmpty(Value("3 lb"), Value(40)).toText(), "");

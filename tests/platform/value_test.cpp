@@ -142,5 +142,32 @@ TEST(Value, LeadingNumberIsThatOfItsText) {
     EXPECT_EQ(errorOf([] { (void)Value(1.7976931348623157e308).leadingNumber(); }), kOverflow);
 }
 
+// The grids, the shown rows and the printouts mask their cells alike.
+TEST(Value, MaskedFormatsNumbersAndNumericTextOtherTextStays) {
+    const struct {
+        Value v;
+        const char* mask;
+        const char* out;
+    } cases[] = {
+        {Value(0), "######.00", ".00"},
+        {Value(12.5), "#####0.00", "12.50"},
+        {Value("12.345"), "#####0.00", "12.35"},
+        {Value(" 7 "), "#####0.00", "7.00"},
+        {Value("-3"), "#####0.0", "-3.0"},
+        {Value(""), "#####0.00", ""},
+        {Value(), "#####0.00", ""},
+        {Value::null(), "######.0", ""},
+        {Value("-"), "#####0.00", "-"},
+        {Value("12 kg"), "#####0.00", "12 kg"},
+        {Value::boolean(true), "#####0.00", "True"},
+        {Value(kMarch9), "#####0.00", "3/9/2004"},
+        // A single on its own value, every digit of it.
+        {Value::single(1.005f), "#####0.00", "1.00"},
+        {Value::single(999999919882240.0f), "######.0", "999999919882240.0"},
+        {Value::single(1e20f), "#####0.00", "100000002004087734272.00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(masked(c.v, c.mask), c.out) << c.v.displayText();
+}
+
 }  // namespace
 }  // namespace wb
