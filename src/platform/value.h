@@ -26,6 +26,21 @@ public:
     // (680.27344f gives "680.2734").
     static Value single(float f) { Value v(static_cast<double>(f)); v.single_ = true; return v; }
 
+    Value(const Value&) = default;
+    Value(Value&&) noexcept = default;
+    Value& operator=(Value&&) noexcept = default;
+    // A fast path: a text over a text, the commonest copy (a worksheet kept
+    // whole), is assigned in place without a visit of the variant. Held equal
+    // to the variant's own copy by Value.CopiesAreEqualWhateverTheKindsBefore.
+    Value& operator=(const Value& other) {
+        std::string* to = std::get_if<std::string>(&data_);
+        const std::string* from = std::get_if<std::string>(&other.data_);
+        if (to && from) *to = *from;
+        else data_ = other.data_;
+        single_ = other.single_;
+        return *this;
+    }
+
     Kind kind() const { return static_cast<Kind>(data_.index()); }
     bool isEmpty() const { return kind() == Kind::Empty; }
     bool isNull() const { return kind() == Kind::Null; }

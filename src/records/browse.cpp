@@ -71,6 +71,7 @@ void Browse::moveButton(Button button) {
         ~ReadsEnd() { reads.reset(); }
     } readsEnd{reads_};
 
+    damageGuard_.keepWorksheet();
     if (ws.NewRecordMode == 1) ws.SearchActive = 1;
     f.weighingOnScreen.reset();
     f.ClearWorksheet();

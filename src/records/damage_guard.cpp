@@ -13,7 +13,7 @@ void DamageGuard::run(const std::function<void()>& press) {
         return;
     }
     const std::uint64_t metBefore = db->damagedPagesMet();
-    before_.take(f);
+    kept_ = false;
     std::shared_ptr<Recordset> found = f.rsFound;
     std::optional<StoredWeighing> shown = f.weighingOnScreen;
     bool damaged = false;
@@ -24,12 +24,18 @@ void DamageGuard::run(const std::function<void()>& press) {
         damaged = true;
     }
     if (!damaged && db->damagedPagesMet() == metBefore) return;
-    before_.putBack(f);
+    // A press that did not keep the worksheet did not change it.
+    if (kept_) before_.putBack(f);
     f.rsFound = std::move(found);
     f.weighingOnScreen = std::move(shown);
     f.setMousePointer(pointer::kDefault);
     f.services.dialogs->MsgBox(kPressOkToContinue, msgbox::kOkOnly | msgbox::kInformation,
                                databaseProblemTitle(dberr::kDamaged, db->path()));
+}
+
+void DamageGuard::keepWorksheet() {
+    before_.takeBeforeClearing(f);
+    kept_ = true;
 }
 
 }  // namespace wb

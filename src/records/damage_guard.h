@@ -20,10 +20,15 @@ public:
     // set and the weighing on screen are put back as they were before it, and
     // the user is told once. Other failures reach the caller.
     void run(const std::function<void()>& press);
+    // Called by the press before it first changes the worksheet, which it
+    // then empties (ClearWorksheet) before anything reads the grids: keeps
+    // the worksheet to put back.
+    void keepWorksheet();
 
 private:
     Form1& f;
     WorksheetSnapshot before_;  // kept, so that its storage serves every press
+    bool kept_ = false;         // the press kept the worksheet in before_
 };
 
 }  // namespace wb

@@ -1,9 +1,18 @@
 // ClearWorksheet: empties the worksheet and puts the default weighing-point and
 // tank names back. While SearchActive is not 0 the nine search-criteria boxes keep
 // their text. Touches no handle, flag or total.
+#include "worksheet/clear_worksheet.h"
+
 #include "app/form1.h"
 
 namespace wb {
+
+const std::array<ClearedGrid, 4> kClearedGrids = {{
+    {&Form1::Grid1, 29, 6},
+    {&Form1::Grid2, 4, 4},
+    {&Form1::Grid4, 4, 3},
+    {&Form1::Grid3, 99, 4},
+}};
 
 namespace {
 
@@ -42,10 +51,7 @@ void Form1::ClearWorksheet() {
     // grid while its arrays are cleared.
     ws.CellEditing = 0;
     ws.Grid1EditCol = ws.Grid2EditCol = ws.Grid3EditCol = ws.Grid4EditCol = 0;
-    clearGrid(Grid1, 29, 6);
-    clearGrid(Grid2, 4, 4);
-    clearGrid(Grid4, 4, 3);
-    clearGrid(Grid3, 99, 4);
+    for (const ClearedGrid& g : kClearedGrids) clearGrid(this->*g.grid, g.lastRow, g.lastCol);
 
     // Each becomes an empty text, moved in (a copy of one would cost more).
     const auto blank = [](auto&... values) { ((values = Value(std::string())), ...); };

@@ -14,8 +14,11 @@ class Form1;
 
 class WorksheetSnapshot {
 public:
-    // Keeps the worksheet as it is now, in the storage of the one kept last.
-    void take(const Form1& f);
+    // Keeps the worksheet as it is now, in the storage of the one kept last,
+    // for a press that empties it next (ClearWorksheet), before anything
+    // reads the grids: the grid cells that the clearing empties are moved
+    // here rather than copied, and left empty.
+    void takeBeforeClearing(Form1& f);
     // Puts the worksheet back as kept: the boxes (their change handling
     // runs), the grids, then `ws` with its flags.
     void putBack(Form1& f) const;

@@ -110,6 +110,60 @@ TEST_F(GridTest, ClearingEveryCellThroughTheSelection) {
     EXPECT_EQ(grid.rows(), 6);
 }
 
+// A grid saved before it is emptied gives its cells to the state: the cells
+// of the range are empty, those outside it, the current cell, the selection,
+// the first visible row and the look are as they were, whatever shape of
+// storage the state held before; put back, the grid is as it was.
+TEST_F(GridTest, SavingBeforeEmptyingEmptiesOnlyTheRangeAndPutsBackWhatWasThere) {
+    std::mt19937 random(29);
+    Grid::State state;
+    for (int trial = 0; trial < 60; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        Grid g{form, "Saved"};
+        const int cols = 1 + static_cast<int>(random() % 5), rows = 1 + static_cast<int>(random() % 12);
+        g.setCols(cols);
+        g.setRows(rows);
+        for (int r = 0; r < rows; ++r) {
+            std::string text;
+            for (int c = 0; c < cols; ++c) {
+                // Short texts and texts longer than a string holds in place.
+                if (random() % 3) text += (random() % 2 ? "r" : "a long cell text of row ") + std::to_string(r);
+                if (c + 1 < cols) text += '\t';
+            }
+            g.setRowText(r, text);
+        }
+        g.setRow(static_cast<int>(random() % rows));
+        g.setCol(static_cast<int>(random() % cols));
+        g.setSelStartRow(static_cast<int>(random() % rows));
+        g.setSelEndCol(static_cast<int>(random() % cols));
+        g.setTopRow(static_cast<int>(random() % rows));
+        g.setHighLight(random() % 2);
+        std::vector<std::vector<std::string>> before(static_cast<std::size_t>(rows));
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) before[static_cast<std::size_t>(r)].push_back(g.cell(r, c));
+        const int lastRow = static_cast<int>(random() % rows), lastCol = static_cast<int>(random() % cols);
+
+        g.saveStateEmptying(state, lastRow, lastCol);
+        ASSERT_EQ(g.rows(), rows);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                const bool emptied = r <= lastRow && c <= lastCol;
+                EXPECT_EQ(g.cell(r, c), emptied ? "" : before[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])
+                    << r << "," << c;
+            }
+        EXPECT_EQ(state.row, g.row());
+        EXPECT_EQ(state.col, g.col());
+        EXPECT_EQ(state.selStartRow, g.selStartRow());
+        EXPECT_EQ(state.selEndCol, g.selEndCol());
+        EXPECT_EQ(state.topRow, g.topRow());
+        EXPECT_EQ(state.highLight, g.highLight());
+
+        g.restoreState(state);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) EXPECT_EQ(g.cell(r, c), before[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+    }
+}
+
 TEST_F(GridTest, AddItemSplitsAtTabs) {
     grid.AddItem("a\tb");            // missing cell empty, appended
     grid.AddItem("p\tq\tr\ts\tt", 0);  // extra fields ignored

@@ -41,6 +41,24 @@ TEST(Value, KindsAndNames) {
     EXPECT_EQ(Value(3), Value(3.0));
 }
 
+// Every kind copied over every kind, a text over a text among them, is the
+// value copied: its kind, its content and whether it is a single.
+TEST(Value, CopiesAreEqualWhateverTheKindsBefore) {
+    const Value values[] = {Value(),           Value::null(),       Value(""),          Value("N12"),
+                            Value(std::string(40, 'x')),            Value(1500.5),      Value::single(680.27344f),
+                            Value::boolean(true), Value(Date{2004, 3, 9})};
+    for (const Value& from : values) {
+        for (const Value& before : values) {
+            Value to = before;
+            to = from;
+            EXPECT_EQ(to, from);
+            EXPECT_EQ(to.kind(), from.kind());
+            EXPECT_EQ(to.isSingle(), from.isSingle());
+            EXPECT_EQ(to.displayText(), from.displayText());
+        }
+    }
+}
+
 TEST(Value, ToText) {
     const std::pair<Value, std::string> cases[] = {
         {Value(), ""},

@@ -75,8 +75,18 @@ void Grid::setCol(int c) {
     moveCurrentCell(row_, c);
 }
 
-void Grid::saveState(State& state) const {
-    state.cells = cells_;
+void Grid::saveStateEmptying(State& state, int lastRow, int lastCol) {
+    std::swap(state.cells, cells_);
+    cells_.resize(state.cells.size());
+    for (std::size_t r = 0; r < cells_.size(); ++r) {
+        std::vector<std::string>& row = cells_[r];
+        const std::vector<std::string>& kept = state.cells[r];
+        row.resize(kept.size());
+        const std::size_t emptied =
+            static_cast<int>(r) <= lastRow ? std::min(row.size(), static_cast<std::size_t>(lastCol + 1)) : 0;
+        for (std::size_t c = 0; c < emptied; ++c) row[c].clear();
+        for (std::size_t c = emptied; c < row.size(); ++c) row[c] = kept[c];
+    }
     state.row = row_;
     state.col = col_;
     state.selStartRow = selStartRow_;
@@ -86,6 +96,7 @@ void Grid::saveState(State& state) const {
     state.topRow = topRow_;
     state.fillStyle = fillStyle_;
     state.highLight = highLight_;
+    changed();
 }
 
 void Grid::restoreState(const State& state) {

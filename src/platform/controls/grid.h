@@ -96,9 +96,13 @@ public:
         int topRow = 0, fillStyle = 0;
         bool highLight = true;
     };
-    // Into `state`, reusing what it holds (no new storage for a grid of the
-    // same shape).
-    void saveState(State& state) const;
+    // Into `state`, for a grid about to be emptied: the cells are moved there
+    // rather than copied, and the grid keeps its shape, the cells of rows 0
+    // to lastRow and columns 0 to lastCol left empty, the others as they
+    // were. The storage `state` held becomes the grid's (no new storage for a
+    // grid of the same shape). Held to that by
+    // GridTest.SavingBeforeEmptyingEmptiesOnlyTheRangeAndPutsBackWhatWasThere.
+    void saveStateEmptying(State& state, int lastRow, int lastCol);
     // Puts the grid back as saved, its columns as they are now; raises no
     // RowColChange.
     void restoreState(const State& state);
