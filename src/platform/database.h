@@ -232,7 +232,9 @@ public:
     // `fields`; and for each of `within`, the places among them of the rows
     // that RowsMeeting(c and that criterion) gives, in its order. One query,
     // one reading of each row; the set stays as RowsMeeting leaves it. Fails
-    // as RowsMeeting does.
+    // as RowsMeeting does. A fast path for a RowsMeeting of each `within` and
+    // a query of the table; held equal to them by
+    // DynasetModel.TheEngineAnswersAsTheListModel.
     struct TableRows {
         std::vector<std::vector<Value>> rows;
         std::vector<std::vector<std::size_t>> setRowsWithin;
@@ -269,6 +271,12 @@ public:
 
     // Fails with kTableNotFound, kUnknownField (criterion or order), kObjectClosed.
     virtual std::shared_ptr<Recordset> CreateDynaset(const RecordSource& source) = 0;
+
+    // A select query: every row of the table that satisfies the criterion,
+    // in the table's order, each as its fields' values in fieldNames() order,
+    // read as field() reads them. Fails with kTableNotFound, kUnknownField,
+    // kObjectClosed.
+    virtual std::vector<std::vector<Value>> SelectRows(const std::string& table, const Criteria& where) = 0;
 
     // A delete query: removes every row of the table that satisfies the
     // criterion; returns how many.

@@ -171,19 +171,21 @@ std::optional<EquipmentColumns> columnsAmong(const std::vector<std::string>& nam
     return EquipmentColumns{*at[0], *at[1], *at[2], *at[3], *at[4], *at[5], *at[6]};
 }
 
-// For each row number below `count`, the first of `rows` (in the set's order)
-// that has it and passes `take`; null where none does.
+// For each row number below `count`, the first of the rows at `places` (in
+// the set's order) that has it and passes `take`; null where none does.
 template <std::size_t count, class Take>
-std::array<const EquipmentRow*, count> firstOfEachRowNumber(const std::vector<const EquipmentRow*>& rows,
+std::array<const EquipmentRow*, count> firstOfEachRowNumber(const StoredRows& rows,
+                                                             const std::vector<std::size_t>& places,
                                                              std::size_t rowNum, Take take) {
     std::array<const EquipmentRow*, count> first{};
-    for (const EquipmentRow* row : rows) {
-        const Value& number = (*row)[rowNum];
+    for (std::size_t place : places) {
+        const EquipmentRow& row = rows[place];
+        const Value& number = row[rowNum];
         if (!number.isNumber()) continue;
         const double n = number.toNumber();
         if (n != std::floor(n) || n < 0 || n >= static_cast<double>(count)) continue;
         const EquipmentRow*& slot = first[static_cast<std::size_t>(n)];
-        if (!slot && take(*row)) slot = row;
+        if (!slot && take(row)) slot = &row;
     }
     return first;
 }
@@ -241,22 +243,19 @@ bool hasNoRows(const std::shared_ptr<Recordset>& eq) {
     }
 }
 
-std::vector<const EquipmentRow*> placesOf(const std::vector<EquipmentRow>& rows) {
-    std::vector<const EquipmentRow*> out;
-    out.reserve(rows.size());
-    for (const EquipmentRow& row : rows) out.push_back(&row);
-    return out;
-}
-
-// The weighing's rows in rsEquipment: those each list reads (each in the
-// set's order; row i of a list shows the first row that a find of row
-// number i would meet), and where the fields are among their values.
+// The rows each list reads, in the set's order (row i of a list shows the
+// first row that a find of row number i would meet), as places among the
+// rows read; and where the fields are among their values.
 struct ListedRows {
-    std::vector<EquipmentRow> read, listRead;  // listRead: the list's own query, when read apart
-    std::vector<const EquipmentRow*> weighing, list;
+    StoredRows rows;
+    std::vector<std::size_t> forChangeList;     // rows numbered 0 to 29, change rows among them
+    std::vector<std::size_t> forEquipmentList;  // list rows numbered 0 to 99
     EquipmentColumns columns;
-    bool allUnderKey = false;  // `read` holds every Equipment row under the key
 };
+
+// The listing query's criteria beyond the key, by the list that reads the
+// rows meeting them.
+enum ListingWithin : std::size_t { kForChangeList, kForEquipmentList, kListingWithinCount };
 
 // Whether the boxes name the weighing exactly as its stored key does: the
 // rows under one are then the rows under the other.
@@ -265,36 +264,50 @@ bool boxesShowKey(const Form1& f, const WeighingKey& key) {
            parseDate(f.Text7.text()) == std::optional<Date>(key.date.toDate());
 }
 
-// Reads the lists' rows with one query of every Equipment row under the
-// key, when the boxes name the key; false where they do not or the reading
-// fails.
-bool readRowsAtOnce(Form1& f, const WeighingKey& key, ListedRows& rows) {
-    if (!boxesShowKey(f, key)) return false;
+// What is stored under the key, read on its own, for the next save's check.
+void readStoredWeighing(Form1& f, const WeighingKey& key) {
+    skipOnFailure([&] { f.weighingOnScreen = StoredWeighing::read(Form1::need(f.dbRecords), key); });
+}
+
+// Both lists' rows in one listing query: every Equipment row under the key
+// as the boxes show it, all its fields, with the rows of rsEquipment that
+// each list reads marked among them. False where it fails.
+bool readListing(Form1& f, ListedRows& listed) {
     Recordset& eq = *f.rsEquipment;
     return skipOnFailure([&] {
         const std::vector<std::string> fields = eq.fieldNames();
         const std::optional<EquipmentColumns> columns = columnsAmong(fields);
         if (!columns) throw RuntimeError(dberr::kItemNotFound, "Item not found in this collection.");
-        Recordset::TableRows table = eq.TableRowsMeeting(weighingKeyCriteria(f.Text1.text(), f.Text7.text()), fields,
-                                                         {rowNumbersBelow(kChangeRows), listRowsPastKey(kListRows)});
-        rows.read = std::move(table.rows);
-        rows.allUnderKey = true;
-        for (std::size_t i : table.setRowsWithin[0]) rows.weighing.push_back(&rows.read[i]);
-        for (std::size_t i : table.setRowsWithin[1]) rows.list.push_back(&rows.read[i]);
-        rows.columns = *columns;
+        static const std::vector<Criteria> within = [] {
+            std::vector<Criteria> w(kListingWithinCount);
+            w[kForChangeList] = rowNumbersBelow(kChangeRows);
+            w[kForEquipmentList] = listRowsPastKey(kListRows);
+            return w;
+        }();
+        Recordset::TableRows table =
+            eq.TableRowsMeeting(weighingKeyCriteria(f.Text1.text(), f.Text7.text()), fields, within);
+        listed.rows = std::move(table.rows);
+        listed.forChangeList = std::move(table.setRowsWithin[kForChangeList]);
+        listed.forEquipmentList = std::move(table.setRowsWithin[kForEquipmentList]);
+        listed.columns = *columns;
     });
 }
 
-// The same, one query at a time: what is stored under the key, then each
-// list, each failing on its own.
-void readRowsOneByOne(Form1& f, const WeighingKey& key, ListedRows& rows) {
-    skipOnFailure([&] { f.weighingOnScreen = StoredWeighing::read(Form1::need(f.dbRecords), key); });
+// The failure path of the listing query: each list read with a query of its
+// own, failing on its own, so that rows only one list reads cannot take the
+// other list with them.
+void readEachListApart(Form1& f, ListedRows& listed) {
     Recordset& eq = *f.rsEquipment;
     const std::string tail = f.Text1.text(), date = f.Text7.text();
-    skipOnFailure([&] { rows.read = eq.RowsMeeting(weighingRowsCriteria(tail, date, kChangeRows), kEquipmentFields); });
-    rows.weighing = placesOf(rows.read);
-    skipOnFailure([&] { rows.listRead = eq.RowsMeeting(listRowsCriteria(tail, date, kListRows), kEquipmentFields); });
-    rows.list = placesOf(rows.listRead);
+    listed = ListedRows{};
+    skipOnFailure([&] { listed.rows = eq.RowsMeeting(weighingRowsCriteria(tail, date, kChangeRows), kEquipmentFields); });
+    const std::size_t changeListRead = listed.rows.size();
+    skipOnFailure([&] {
+        for (EquipmentRow& row : eq.RowsMeeting(listRowsCriteria(tail, date, kListRows), kEquipmentFields))
+            listed.rows.push_back(std::move(row));
+    });
+    for (std::size_t i = 0; i < listed.rows.size(); ++i)
+        (i < changeListRead ? listed.forChangeList : listed.forEquipmentList).push_back(i);
 }
 
 // The change list, the equipment list and the closing steps when
@@ -303,20 +316,25 @@ void readRowsOneByOne(Form1& f, const WeighingKey& key, ListedRows& rows) {
 // is left as the clearing left it; the display goes on. Every field without
 // value is given its default before use, so no step meets a Null and no
 // stored row is ever deleted to get past one.
-void showEquipmentRows(Form1& f, const std::shared_ptr<Recordset>& aircraftSet, const WeighingKey& key) {
+void showEquipmentRows(Form1& f, const WeighingKey& key) {
     if (hasNoRows(f.rsEquipment)) {
-        skipOnFailure([&] { f.weighingOnScreen = StoredWeighing::read(Form1::need(f.dbRecords), key); });
+        readStoredWeighing(f, key);
         return;
     }
-    ListedRows rows;
-    if (!readRowsAtOnce(f, key, rows)) {
-        rows = ListedRows{};
-        readRowsOneByOne(f, key, rows);
+    // The listing's rows are what is stored under the key when the boxes name
+    // it exactly; else that is read on its own, first.
+    const bool keysAgree = boxesShowKey(f, key);
+    if (!keysAgree) readStoredWeighing(f, key);
+    ListedRows listed;
+    const bool listedAtOnce = readListing(f, listed);
+    if (!listedAtOnce) {
+        if (keysAgree) readStoredWeighing(f, key);
+        readEachListApart(f, listed);
     }
-    const EquipmentColumns& c = rows.columns;
-    const auto changeRows = firstOfEachRowNumber<kChangeRows>(rows.weighing, c.rowNum, [&](const EquipmentRow& row) {
-        return isChangeRow(row[c.description], row[c.install], row[c.remove]);
-    });
+    const EquipmentColumns& c = listed.columns;
+    const auto changeRows = firstOfEachRowNumber<kChangeRows>(
+        listed.rows, listed.forChangeList, c.rowNum,
+        [&](const EquipmentRow& row) { return isChangeRow(row[c.description], row[c.install], row[c.remove]); });
     // Each row shown is added to its grid at its row number, pushing the
     // blank rows down.
     std::vector<std::pair<int, std::vector<std::string>>> gridRows;
@@ -326,8 +344,8 @@ void showEquipmentRows(Form1& f, const std::shared_ptr<Recordset>& aircraftSet, 
     }
     skipOnFailure([&] { f.Grid1.AddItems(std::move(gridRows)); });
     gridRows.clear();
-    const auto shownListRows =
-        firstOfEachRowNumber<kListRows>(rows.list, c.rowNum, [](const EquipmentRow&) { return true; });
+    const auto shownListRows = firstOfEachRowNumber<kListRows>(listed.rows, listed.forEquipmentList, c.rowNum,
+                                                               [](const EquipmentRow&) { return true; });
     for (std::size_t i = 0; i < kListRows; ++i) {
         const int n = static_cast<int>(i);
         if (shownListRows[i]) skipOnFailure([&] { gridRows.emplace_back(n, showListRow(f, *shownListRows[i], c, n)); });
@@ -337,11 +355,10 @@ void showEquipmentRows(Form1& f, const std::shared_ptr<Recordset>& aircraftSet, 
     // The blank rows pushed past row 99 go, so no row beyond the list's 100 remains.
     f.Grid3.setRows(kListRows);
     skipOnFailure([&] { f.RecalcWeightAndBalance(); });
-    // The rows read, once shown, are what is stored under the key.
-    if (rows.allUnderKey) {
+    // The listing's rows, once shown, are kept as what is stored under the key.
+    if (keysAgree && listedAtOnce) {
         skipOnFailure([&] {
-            f.weighingOnScreen =
-                StoredWeighing::readWith(Form1::need(f.dbRecords), *aircraftSet, key, std::move(rows.read));
+            f.weighingOnScreen = StoredWeighing::readWith(Form1::need(f.dbRecords), key, std::move(listed.rows));
         });
     }
 }
@@ -372,7 +389,7 @@ void ShowStoredRecord(Form1& f, const ShowVariant& variant) {
     const WeighingKey key{row.at("Tail"), row.at("Date")};
     showHeader(f, row);
     showWeighingPointsAndFluids(f, row, variant);
-    showEquipmentRows(f, f.*variant.set, key);
+    showEquipmentRows(f, key);
 }
 
 }  // namespace wb

@@ -68,8 +68,7 @@ std::vector<std::string> rowTexts(const char* table, const StoredRows& stored) {
 }
 
 StoredRows rowsOf(Database& db, const char* table, const WeighingKey& key) {
-    const auto set = db.CreateDynaset(table);
-    return set->RowsMeeting(key.criteria(), set->fieldNames());
+    return db.SelectRows(table, key.criteria());
 }
 
 }  // namespace
@@ -101,9 +100,8 @@ StoredWeighing StoredWeighing::read(Database& db, const WeighingKey& key) {
     return StoredWeighing(key, std::move(aircraft), std::move(equipment), db.CurrentFileState());
 }
 
-StoredWeighing StoredWeighing::readWith(Database& db, Recordset& aircraftSet, const WeighingKey& key,
-                                        StoredRows equipment) {
-    StoredRows aircraft = aircraftSet.TableRowsMeeting(key.criteria(), aircraftSet.fieldNames(), {}).rows;
+StoredWeighing StoredWeighing::readWith(Database& db, const WeighingKey& key, StoredRows equipment) {
+    StoredRows aircraft = rowsOf(db, "Aircraft", key);
     if (aircraft.empty()) equipment.clear();
     return StoredWeighing(key, std::move(aircraft), std::move(equipment), db.CurrentFileState());
 }

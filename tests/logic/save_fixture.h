@@ -100,6 +100,9 @@ public:
     std::shared_ptr<Recordset> CreateDynaset(const RecordSource& s) override {
         return std::make_shared<HookedRecordset>(in->CreateDynaset(s), hook_, fieldWrites_);
     }
+    std::vector<std::vector<Value>> SelectRows(const std::string& table, const Criteria& where) override {
+        return in->SelectRows(table, where);
+    }
     long DeleteRows(const std::string& table, const Criteria& where) override {
         hook_("DeleteRows " + table);
         return in->DeleteRows(table, where);

@@ -312,11 +312,32 @@ FoundRows findEachRowNumber(Recordset& eq, const std::string& tail, const std::s
     return found;
 }
 
+// An equipment set whose listing query fails, as a failing disk can make it
+// fail: the routine then reads each list with a query of its own.
+class ListingFails : public testing::HookedRecordset {
+public:
+    explicit ListingFails(std::shared_ptr<Recordset> inner)
+        : HookedRecordset(std::move(inner), [](const std::string&) {}) {}
+    TableRows TableRowsMeeting(const Criteria&, const std::vector<std::string>&,
+                               const std::vector<Criteria>&) override {
+        throw RuntimeError(dberr::kDiskError, "Disk I/O error");
+    }
+};
+
+// How the routine comes to read the lists: one listing query whose rows are
+// what is stored under the key; the same with a stored key the boxes do not
+// name exactly (a tail longer than Text1 holds, shown cut), so that what is
+// stored is read on its own; a listing query that fails, each list then read
+// apart.
+enum class ListsRead { Listing, KeyNotAsShown, ListingFails };
+
 // Random rows of one weighing and its neighbours, row numbers repeated, out of
 // range, fractional, Null or stored as text by another program, flags and
 // descriptions without value or with the marker in another case, some added
-// through the equipment set itself, in table order or by date: each grid row
-// and each element shows the row that the finds of its row number meet.
+// through the equipment set itself, in table order or by date, read each way
+// above: each grid row and each element shows the row that the finds of its
+// row number meet, and what the next save checks against is what is stored
+// under the weighing's key.
 TEST(ShowRecord, EachRowNumberShowsTheRowItsFindMeets) {
     std::mt19937 random(20261210);
     auto pick = [&](const auto& options) { return options[random() % std::size(options)]; };
@@ -325,13 +346,18 @@ TEST(ShowRecord, EachRowNumberShowsTheRowItsFindMeets) {
     const std::vector<std::string> descriptions = {"'Previous A/C Empty'", "'previous a/c empty'", "'Item'",
                                                    "'Item'", "NULL", "''"};
     const std::vector<std::string> flags = {"0", "0", "-1", "NULL"};
-    const std::vector<std::string> keys = {"'N1', '2004-03-09'", "'N1', '2004-03-09'", "'n1', '2004-03-09'",
-                                           "'N12', '2004-03-09'", "'N1', '2005-01-02'"};
-    for (int trial = 0; trial < 40; ++trial) {
-        SCOPED_TRACE("trial " + std::to_string(trial));
+    for (int trial = 0; trial < 120; ++trial) {
+        const ListsRead way = static_cast<ListsRead>(trial % 3);
+        SCOPED_TRACE("trial " + std::to_string(trial) + ", way " + std::to_string(trial % 3));
+        // The weighing's stored tail and the tail the boxes show of it.
+        const std::string stored = way == ListsRead::KeyNotAsShown ? "N1ABCDE" : "N1";
+        const std::string shown = stored.substr(0, 6), lower = way == ListsRead::KeyNotAsShown ? "n1abcd" : "n1";
+        const std::vector<std::string> keys = {
+            "'" + shown + "', '2004-03-09'",  "'" + shown + "', '2004-03-09'", "'" + lower + "', '2004-03-09'",
+            "'" + shown + "2', '2004-03-09'", "'" + shown + "', '2005-01-02'", "'" + stored + "', '2004-03-09'"};
         ShowFixture s;
         Form1& f = s.f();
-        s.addWeighing("N1", "03-09-2004", {{"Serial", "S-9"}, {"Empty", 1500}, {"CG", 38.5}});
+        s.addWeighing(stored, "03-09-2004", {{"Serial", "S-9"}, {"Empty", 1500}, {"CG", 38.5}});
         std::string sql = "BEGIN;";
         const int rows = static_cast<int>(random() % 60);
         for (int k = 0; k < rows; ++k) {
@@ -348,10 +374,11 @@ TEST(ShowRecord, EachRowNumberShowsTheRowItsFindMeets) {
 
         f.rsEquipment = random() % 2 ? s.db->CreateDynaset("Equipment")
                                      : s.db->CreateDynaset(RecordSource("Equipment").OrderBy("Date"));
+        if (way == ListsRead::ListingFails) f.rsEquipment = std::make_shared<ListingFails>(f.rsEquipment);
         for (int k = 0; k < 4; ++k) {
             Recordset& eq = *f.rsEquipment;
             eq.AddNew();
-            eq.setField("Tail", "N1");
+            eq.setField("Tail", shown);
             eq.setField("Date", "03-09-2004");
             eq.setField("RowNum", static_cast<int>(random() % 4));
             eq.setField("Description", k % 2 ? "Added" : "Previous A/C Empty");
@@ -369,13 +396,14 @@ TEST(ShowRecord, EachRowNumberShowsTheRowItsFindMeets) {
             ASSERT_EQ(sqlite3_exec(raw, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
         }
         sqlite3_close(raw);
-        const FoundRows expected = findEachRowNumber(*f.rsEquipment, "N1", "3/9/2004");
-        s.show(kShowRecord, "N1", false);
+        const FoundRows expected = findEachRowNumber(*f.rsEquipment, shown, "3/9/2004");
+        s.show(kShowRecord, stored, false);
+        ASSERT_EQ(f.Text1.text(), shown);
         ASSERT_EQ(f.Text7.text(), "3/9/2004");
         // What the next save checks against is everything stored under the key.
         ASSERT_TRUE(f.weighingOnScreen);
         s.db->BeginRead();
-        EXPECT_EQ(f.weighingOnScreen->rows(), storedRowsOf(*s.db, WeighingKey{Value("N1"), Value(Date{2004, 3, 9})}));
+        EXPECT_EQ(f.weighingOnScreen->rows(), storedRowsOf(*s.db, WeighingKey{Value(stored), Value(Date{2004, 3, 9})}));
         s.db->CommitTrans();
 
         const WorksheetState& ws = f.ws;

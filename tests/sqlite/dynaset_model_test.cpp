@@ -6,7 +6,8 @@
 // whole database and opening it again) and compare every answer,
 // every error number and, after every step, each set's rows meeting a
 // criterion (RowsMeeting, which must leave the set as it was), then each open
-// set's ends, NoMatch, current row, count, last row added and whole list.
+// set's ends, NoMatch, current row, count, last row added and whole list, and
+// the table's rows meeting a criterion (SelectRows).
 //
 //   WB_MODEL_SEQUENCES  number of sequences (default 2000)
 //   WB_MODEL_STEPS      steps per sequence (default 25)
@@ -946,7 +947,26 @@ private:
                   for (const Row& r : model_.rows) out += rowText(r.values);
                   return out;
               }));
+        compareSelectRows();
         return same_;
+    }
+
+    // The table's rows meeting a criterion, as the database's select query
+    // gives them and as the model holds them, in table order.
+    void compareSelectRows()
+    {
+        const ModelCriteria c = sideDraw([&] { return criteria(2); });
+        check("SelectRows " + describe(c), answerOf([&] {
+                  std::string out;
+                  for (const Values& row : db_->SelectRows("T", engineCriteria(c))) out += rowText(row);
+                  return out;
+              }),
+              answerOf([&] {
+                  std::string out;
+                  for (const Row& r : model_.rows)
+                      if (meetsAll(r.values, c)) out += rowText(r.values);
+                  return out;
+              }));
     }
 
     static std::string rowText(const Values& v)

@@ -206,6 +206,22 @@ void SqliteDatabase::adopt(const std::shared_ptr<SqliteRecordset>& set)
     sets_.push_back(set);
 }
 
+std::vector<std::vector<Value>> SqliteDatabase::SelectRows(const std::string& tableName, const Criteria& where)
+{
+    const TableInfo& info = table(tableName);
+    const SqlCondition condition = compileCriteria(info, where);
+    Statement& s = statement(info.selectSql + " WHERE " + condition.sql + " ORDER BY rowid");
+    s.bindAll(condition.params);
+    std::vector<std::vector<Value>> rows;
+    while (s.step()) {
+        std::vector<Value>& row = rows.emplace_back();
+        row.reserve(info.def.fields.size());
+        for (int i = 0; i < info.fieldCount(); ++i) row.push_back(readColumn(info.field(i), s, i));
+    }
+    s.reset();
+    return rows;
+}
+
 long SqliteDatabase::DeleteRows(const std::string& tableName, const Criteria& where)
 {
     requireWritable();

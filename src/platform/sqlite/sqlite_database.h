@@ -27,6 +27,7 @@ public:
     ~SqliteDatabase() override;
 
     std::shared_ptr<Recordset> CreateDynaset(const RecordSource& source) override;
+    std::vector<std::vector<Value>> SelectRows(const std::string& table, const Criteria& where) override;
     long DeleteRows(const std::string& table, const Criteria& where) override;
     void BeginTrans() override;
     void BeginRead() override;

@@ -602,14 +602,19 @@ Recordset::TableRows SqliteRecordset::TableRowsMeeting(const Criteria& c, const 
 {
     requireOpen();
     const SqlCondition condition = compileCriteria(*table_, c);
-    std::vector<SqlCondition> flags;
-    for (const Criteria& w : within) flags.push_back(compileCriteria(*table_, w));
+    std::vector<SqlCondition> withinSql;
+    for (const Criteria& w : within) withinSql.push_back(compileCriteria(*table_, w));
     const FieldList& asked = fieldList(fields);
-    const std::vector<int>& columns = asked.columns;
-    // Each flag is 1 or 0 (a comparison with Null is 0); as a CASE, SQLite
-    // tests it with jumps rather than computing every term's truth value.
-    std::string list = "rowid, CASE WHEN +rowid <= ? AND (" + whereSql_.sql + ") THEN 1 ELSE 0 END";
-    for (const SqlCondition& flag : flags) list += ", CASE WHEN " + flag.sql + " THEN 1 ELSE 0 END";
+    // The result columns: the row id; whether this set lists the row (below
+    // its bound and meeting its criterion); whether it meets each of
+    // `within`; then the fields asked. Each of those marks is 1 or 0 (a
+    // comparison with Null gives 0): as a CASE, SQLite tests it with jumps
+    // rather than computing every term's truth value.
+    constexpr int kRowidColumn = 0, kListedColumn = 1, kFirstWithinColumn = 2;
+    const int firstFieldColumn = kFirstWithinColumn + static_cast<int>(within.size());
+    auto mark = [](const std::string& sql) { return ", CASE WHEN " + sql + " THEN 1 ELSE 0 END"; };
+    std::string list = "rowid" + mark("+rowid <= ? AND (" + whereSql_.sql + ")");
+    for (const SqlCondition& w : withinSql) list += mark(w.sql);
     if (!asked.sql.empty()) list += ", " + asked.sql;
     Statement& s = db_->statement("SELECT " + list + " FROM " + table_->quotedName() + " WHERE " + condition.sql +
                                   orderBySql());
@@ -617,25 +622,24 @@ Recordset::TableRows SqliteRecordset::TableRowsMeeting(const Criteria& c, const 
     s.bind(param++, bound_);
     s.bindAll(whereSql_.params, param);
     param += static_cast<int>(whereSql_.params.size());
-    for (const SqlCondition& flag : flags) {
-        s.bindAll(flag.params, param);
-        param += static_cast<int>(flag.params.size());
+    for (const SqlCondition& w : withinSql) {
+        s.bindAll(w.params, param);
+        param += static_cast<int>(w.params.size());
     }
     s.bindAll(condition.params, param);
 
-    // Each row's id, whether the set lists it below its bound, and whether
-    // it meets each of `within` (row i's at meets[i * within.size() + w]).
+    // What the query says of row i besides its values.
     std::vector<std::int64_t> rowids;
-    std::vector<unsigned char> listed, meets;
+    using Marks = std::vector<unsigned char>;  // 1 or 0 a row (not vector<bool>, slow to fill)
+    Marks listed;                        // listed[i]: this set lists it
+    std::vector<Marks> meets(within.size());  // meets[w][i]: it meets within[w]
     TableRows out;
-    out.setRowsWithin.resize(within.size());
-    const int firstField = 2 + static_cast<int>(flags.size());
-    auto flag = [&](int index) { return sqlite3_value_int64(s.columnValue(index)) != 0; };
+    auto marked = [&](int column) { return sqlite3_value_int64(s.columnValue(column)) != 0; };
     while (s.step()) {
-        rowids.push_back(sqlite3_value_int64(s.columnValue(0)));
-        listed.push_back(flag(1));
-        for (size_t i = 0; i < flags.size(); ++i) meets.push_back(flag(2 + static_cast<int>(i)));
-        out.rows.push_back(readFields(s, firstField, columns));
+        rowids.push_back(sqlite3_value_int64(s.columnValue(kRowidColumn)));
+        listed.push_back(marked(kListedColumn));
+        for (size_t w = 0; w < within.size(); ++w) meets[w].push_back(marked(kFirstWithinColumn + static_cast<int>(w)));
+        out.rows.push_back(readFields(s, firstFieldColumn, asked.columns));
     }
     s.reset();
     // As RowsMeeting lists them: the rows below the bound in the set's order,
@@ -644,14 +648,15 @@ Recordset::TableRows SqliteRecordset::TableRowsMeeting(const Criteria& c, const 
     if (!added_.empty()) {
         for (size_t i = 0; i < rowids.size(); ++i) placeOf.emplace(rowids[i], i);
     }
-    const size_t n = within.size();
-    for (size_t w = 0; w < n; ++w) {
+    out.setRowsWithin.resize(within.size());
+    for (size_t w = 0; w < within.size(); ++w) {
+        std::vector<std::size_t>& places = out.setRowsWithin[w];
         for (size_t i = 0; i < rowids.size(); ++i) {
-            if (listed[i] && meets[i * n + w]) out.setRowsWithin[w].push_back(i);
+            if (listed[i] && meets[w][i]) places.push_back(i);
         }
         for (std::int64_t rowid : added_) {
             const auto found = placeOf.find(rowid);
-            if (found != placeOf.end() && meets[found->second * n + w]) out.setRowsWithin[w].push_back(found->second);
+            if (found != placeOf.end() && meets[w][found->second]) places.push_back(found->second);
         }
     }
     return out;

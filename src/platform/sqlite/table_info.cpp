@@ -46,7 +46,8 @@ void TableInfo::composeSql()
         indexByName[lowerAscii(def.fields[i].name)] = static_cast<int>(i);
         indexByExactName[def.fields[i].name] = static_cast<int>(i);
     }
-    selectByRowidSql = "SELECT " + columns + " FROM " + quotedName() + " WHERE rowid = ?";
+    selectSql = "SELECT " + columns + " FROM " + quotedName();
+    selectByRowidSql = selectSql + " WHERE rowid = ?";
 }
 
 std::string TableInfo::quotedName() const { return quoteName(def.name); }

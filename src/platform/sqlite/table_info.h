@@ -11,9 +11,10 @@ namespace wb::sqlite {
 
 struct TableInfo {
     TableDef def;
-    // Made once: "INSERT INTO T (rowid, A, B, ...) VALUES (?, ?, ...)" and
-    // "SELECT A, B, ... FROM T WHERE rowid = ?".
+    // Made once: "INSERT INTO T (rowid, A, B, ...) VALUES (?, ?, ...)",
+    // "SELECT A, B, ... FROM T" and the same "WHERE rowid = ?".
     std::string insertSql;
+    std::string selectSql;
     std::string selectByRowidSql;
     // Each field's index by its name in ASCII lower case.
     std::unordered_map<std::string, int> indexByName;       // by name in lower case
@@ -25,7 +26,7 @@ struct TableInfo {
     int requireField(const std::string& name, int error) const;
     const FieldDef& field(int index) const { return def.fields[static_cast<size_t>(index)]; }
     int fieldCount() const { return static_cast<int>(def.fields.size()); }
-    // Fills insertSql, selectByRowidSql and the indexes by name from the fields.
+    // Fills the SQL texts and the indexes by name from the fields.
     void composeSql();
     std::string quotedName() const;
 };
