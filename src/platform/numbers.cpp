@@ -189,6 +189,8 @@ bool wholeUnits(double value, std::uint64_t& whole, int& places) {
 // for a normal double decimals of 15 digits lie more than two units in its
 // last place apart, so no other one is as near. (A subnormal has fewer places,
 // and its digits may be coarser.) Into `d`; false when the value needs more.
+// Fast path: the whole-units digits, before the shortest digits; held equal
+// to printf's digits by NumberToText.AgreesWithPrintfsDigits.
 bool ownDigits(double value, int significant, Digits& d) {
     if (value != 0 && value < std::numeric_limits<double>::min()) return false;
     std::uint64_t whole;
@@ -259,19 +261,17 @@ struct MaskShape {
 
 MaskShape shapeOf(std::string_view mask) {
     MaskShape m;
-    const size_t point = mask.find('.');
-    m.point = point != std::string_view::npos;
-    const std::string_view intMask = mask.substr(0, point);
-    const size_t firstZero = intMask.find('0');
-    if (firstZero != std::string_view::npos) {
-        for (char c : intMask.substr(firstZero))
-            if (c == '0' || c == '#') ++m.minIntDigits;
-    }
-    if (m.point) {
-        for (char c : mask.substr(point + 1)) {
-            if (c == '0' || c == '#') ++m.decimals;
-            if (c == '0') m.minDecimals = m.decimals;
-        }
+    const char* c = mask.data();
+    const char* const end = c + mask.size();
+    // The integer part: its places from the first "0" on, up to the first ".".
+    while (c != end && *c != '.' && *c != '0') ++c;
+    for (; c != end && *c != '.'; ++c)
+        if (*c == '0' || *c == '#') ++m.minIntDigits;
+    if (c == end) return m;
+    m.point = true;
+    for (++c; c != end; ++c) {
+        if (*c == '0' || *c == '#') ++m.decimals;
+        if (*c == '0') m.minDecimals = m.decimals;
     }
     return m;
 }
@@ -332,7 +332,9 @@ constexpr std::array<std::uint64_t, 16> kPowersOfTen = [] {
 // applyMask for a value of `whole` units of 10^-places (below 10^15 of them,
 // places up to six), in integers: the same text, without the digit string.
 // False when the mask has more decimals than a 64-bit count of them holds, or
-// more integer places than the text here.
+// more integer places than the text here. Fast path of formatMask (3 to 5 %
+// of a Next); held equal, as applyMask is, to masking by hand by
+// FormatMask.TypedValuesOfEverySizeAgreeWithMaskingByHand.
 bool maskWholeUnits(bool negative, std::uint64_t whole, int places, const MaskShape& m, std::string& out) {
     const int decimals = m.decimals;
     if (decimals - places > 4 || m.minIntDigits > 32) return false;
@@ -365,29 +367,6 @@ bool maskWholeUnits(bool negative, std::uint64_t whole, int places, const MaskSh
     if (negative) *--p = '-';
     out.assign(p, static_cast<size_t>(end - p));
     return true;
-}
-
-// The shape of a mask text, kept for the last few short masks read: a
-// program formats through a handful of masks, over and over. (Kept in plain
-// arrays, so the thread's copy needs no guarded construction.)
-MaskShape keptShapeOf(std::string_view mask) {
-    struct Kept {
-        char mask[24];
-        size_t size;
-        MaskShape shape;
-    };
-    thread_local Kept kept[8];
-    thread_local size_t count = 0, next = 0;
-    if (mask.size() > sizeof kept[0].mask) return shapeOf(mask);
-    for (size_t i = 0; i < count; ++i)
-        if (std::string_view(kept[i].mask, kept[i].size) == mask) return kept[i].shape;
-    Kept& k = kept[next];
-    std::memcpy(k.mask, mask.data(), mask.size());
-    k.size = mask.size();
-    k.shape = shapeOf(mask);
-    next = (next + 1) % std::size(kept);
-    if (count < std::size(kept)) ++count;
-    return k.shape;
 }
 
 // The text without its blanks, which the leading-number parse skips wherever
@@ -446,7 +425,7 @@ bool isNumericText(const std::string& text) {
 std::string formatMask(double value, std::string_view mask) {
     if (!std::isfinite(value)) return nonFiniteText(value);
     const double magnitude = std::fabs(value);
-    const MaskShape shape = keptShapeOf(mask);
+    const MaskShape shape = shapeOf(mask);
     std::uint64_t whole;
     int places;
     std::string text;
@@ -456,7 +435,7 @@ std::string formatMask(double value, std::string_view mask) {
 
 std::string formatMask(float value, std::string_view mask) {
     if (!std::isfinite(value)) return nonFiniteText(value);
-    return applyMask(value < 0, exactDigits(std::fabs(value)), keptShapeOf(mask));
+    return applyMask(value < 0, exactDigits(std::fabs(value)), shapeOf(mask));
 }
 
 std::string numberToText(double value) {
@@ -486,7 +465,9 @@ double readBack(double value, int significant) {
     if (!std::isfinite(value) || value == 0) return 0;  // "NaN", "Infinity", "0"
     std::uint64_t whole;
     int places;
-    // No more whole units than `significant` digits hold: the value's own digits.
+    // Fast path: no more whole units than `significant` digits hold, so the
+    // value's own digits; held equal to reading the text form back by
+    // TextFormValue.IsWhatTheTextFormReadsBackAs.
     if (wholeUnits(std::fabs(value), whole, places) && whole < kPowersOfTen[static_cast<size_t>(significant)])
         return value;
     Digits own;

@@ -95,8 +95,10 @@ bool isAscii(std::string_view s) {
 
 }  // namespace
 
+// Fast path: an all-ASCII text, most texts, in one quick pass; held equal to
+// decoding every character by Utf8.ValidityAndLengthAsEveryCharacterDecodedGivesThem.
 bool isValid(std::string_view s) {
-    if (isAscii(s)) return true;  // most texts, checked in one quick pass
+    if (isAscii(s)) return true;
     for (std::size_t pos = 0; pos < s.size();) {
         if (static_cast<unsigned char>(s[pos]) < 0x80) {  // ASCII: one byte, one character
             ++pos;

@@ -66,7 +66,8 @@ public:
     // The same as AddItem of the cells joined by TAB.
     void AddItem(std::vector<std::string> cells, int index);
     // The same as AddItem(cells, index) of each in turn, in one pass; the
-    // indexes must rise (std::invalid_argument otherwise).
+    // indexes must rise (std::invalid_argument otherwise). A fast path, held
+    // equal to AddItem of each by GridTest.AddingRowsInOnePassIsAddingEachInTurn.
     void AddItems(std::vector<std::pair<int, std::vector<std::string>>> items);
     // Removes a row; the last remaining row cannot be removed (30015).
     void RemoveItem(int index);

@@ -21,7 +21,8 @@ SqlValue storedValue(const FieldDef& field, const Value& v);
 // The value as the program reads it.
 Value readValue(const FieldDef& field, SqlValue stored);
 // The same for a result column of `s`, read in place where the column holds
-// what the field's type stores.
+// what the field's type stores: a fast path, held equal to readValue by
+// ReadingColumns.InPlaceIsAsReadingTheValue.
 Value readColumn(const FieldDef& field, const Statement& s, int index);
 // The value a criterion compares the column with; nothing when the field's
 // type cannot take it (the comparison then matches no row).

@@ -49,17 +49,25 @@ void SqliteRecordset::ensurePositioned()
     pos_ = first ? *first : Position::of(Position::AfterLast);
 }
 
-// Within one transaction no other program writes the file: the first row
-// found stays the first until this connection writes or a row is added
-// through the set.
+SqliteRecordset::Made SqliteRecordset::madeNow() const
+{
+    return Made{db_->transactionSerial(), db_->generation()};
+}
+
+bool SqliteRecordset::stillHolds(const Made& made) const
+{
+    return made.transaction != 0 && made.transaction == db_->transactionSerial() &&
+           made.writes == db_->generation();
+}
+
+// The first row found stays the first until this connection writes, another
+// transaction begins or a row is added through the set.
 std::optional<SqliteRecordset::Position> SqliteRecordset::firstRow()
 {
-    const std::uint64_t serial = db_->transactionSerial();
-    const bool known = serial != 0 && first_.serial == serial && first_.generation == db_->generation() &&
-                       first_.added == added_.size() && first_.bound == bound_;
-    if (known) return first_.row;
+    if (stillHolds(first_.made) && first_.added == added_.size() && first_.bound == bound_) return first_.row;
+    const Made made = madeNow();
     std::optional<Position> row = step(Direction::Forward, Position::of(Position::BeforeFirst), nullptr);
-    first_ = FirstRow{serial, db_->generation(), added_.size(), bound_, row};
+    first_ = FirstRow{made, added_.size(), bound_, row};
     return row;
 }
 
@@ -338,26 +346,22 @@ const std::vector<SqlValue>& SqliteRecordset::currentRow()
     requireOpen();
     ensurePositioned();
     if (!hasCurrentRow()) noCurrentRecord();
-    // Kept only within the transaction it was read in: outside one, another
-    // program may have replaced the row, even under the same row id.
-    const std::uint64_t serial = db_->transactionSerial();
-    if (rowCached_ && serial != 0 && rowSerial_ == serial && rowRowid_ == pos_.rowid &&
-        rowGeneration_ == db_->generation())
-        return row_;
+    // Outside the transaction it was read in, another program may have
+    // replaced the row, even under the same row id.
+    if (stillHolds(current_.made) && current_.rowid == pos_.rowid) return current_.values;
+    const Made made = madeNow();
     Statement& s = db_->statement(table_->selectByRowidSql);
     s.bind(1, pos_.rowid);
     if (!s.step()) {
         s.reset();
         recordDeleted();
     }
-    row_.clear();
-    for (int i = 0; i < table_->fieldCount(); ++i) row_.push_back(s.column(i));
+    current_.values.clear();
+    for (int i = 0; i < table_->fieldCount(); ++i) current_.values.push_back(s.column(i));
     s.reset();
-    rowCached_ = true;
-    rowRowid_ = pos_.rowid;
-    rowGeneration_ = db_->generation();
-    rowSerial_ = serial;
-    return row_;
+    current_.made = made;
+    current_.rowid = pos_.rowid;
+    return current_.values;
 }
 
 Value SqliteRecordset::field(const std::string& name)
@@ -558,14 +562,17 @@ std::vector<Value> SqliteRecordset::readFields(const Statement& s, int first, co
 
 const SqliteRecordset::FieldList& SqliteRecordset::fieldList(const std::vector<std::string>& fields)
 {
-    if (fields == fieldList_.fields) return fieldList_;
-    FieldList made;
-    made.fields = fields;
+    if (stillHolds(fieldList_.made) && fields == fieldList_.fields) return fieldList_;
+    FieldList list;
+    list.made = madeNow();
+    list.fields = fields;
     for (const std::string& name : fields) {
-        made.columns.push_back(table_->requireField(name, dberr::kItemNotFound));
-        made.sql += (made.sql.empty() ? "" : ", ") + quoteName(table_->field(made.columns.back()).name);
+        const int column = table_->requireField(name, dberr::kItemNotFound);
+        list.columns.push_back(column);
+        if (!list.sql.empty()) list.sql += ", ";
+        list.sql += quoteName(table_->field(column).name);
     }
-    fieldList_ = std::move(made);
+    fieldList_ = std::move(list);
     return fieldList_;
 }
 

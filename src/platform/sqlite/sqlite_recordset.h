@@ -82,9 +82,27 @@ private:
     std::optional<Position> firstRow();
     void find(Direction dir, const Position& from, const Criteria& c);
     const std::vector<SqlValue>& currentRow();
+
+    // When a kept answer was made: the transaction open then and the
+    // connection's write count. Within one transaction no other program
+    // writes the file, so the answer holds until this connection writes;
+    // made outside a transaction, it never holds. The three kept answers
+    // below (current_, fieldList_, first_) are fast paths, held equal to
+    // asking the file anew by DynasetModel.TheEngineAnswersAsTheListModel
+    // (every answer after every step) and, for a row another program
+    // replaced, by Dynaset.ARowReplacedByAnotherProgramUnderItsRowIdReadsAsReplaced.
+    struct Made {
+        std::uint64_t transaction = 0;  // its serial; 0 for none
+        std::uint64_t writes = 0;       // the connection's generation
+    };
+    Made madeNow() const;
+    // Whether an answer made at `made` holds: valid for this transaction and write count.
+    bool stillHolds(const Made& made) const;
+
     // The columns of `fields` and their names as an SQL list ("" for none),
     // kept for the fields last asked; fails with kItemNotFound.
     struct FieldList {
+        Made made;
         std::vector<std::string> fields;
         std::vector<int> columns;
         std::string sql;
@@ -96,32 +114,34 @@ private:
     std::vector<Value> readFields(const Statement& s, int first, const std::vector<int>& columns) const;
     bool hasCurrentRow() const { return pos_.kind == Position::Base || pos_.kind == Position::Added; }
 
-    std::shared_ptr<SqliteDatabase> db_;
-    const TableInfo* table_;
-    Criteria where_;
-    SqlCondition whereSql_;
-    std::vector<int> order_;
-    std::int64_t bound_;
-    std::vector<std::int64_t> added_;
-    Position pos_;
-    bool noMatch_ = false;
-    Pending pending_ = Pending::None;
-    std::vector<SqlValue> buffer_;
-    std::vector<bool> dirty_;
-    std::vector<SqlValue> lastAdded_;  // as the last new row was stored (empty before one)
-    std::int64_t editRowid_ = 0;
-    Criteria filter_;
-    bool open_ = true;
-    std::vector<SqlValue> row_;
+    std::shared_ptr<SqliteDatabase> db_;  // the database; its file, statements and write count
+    const TableInfo* table_;              // the table the set lists
+    Criteria where_;                      // the set's criterion
+    SqlCondition whereSql_;               // the same, compiled
+    std::vector<int> order_;              // the fields of its order, by index, before the row id
+    std::int64_t bound_;                  // the highest row id it lists of the table's own rows
+    std::vector<std::int64_t> added_;     // the rows added through it, listed last, in that order
+    Position pos_;                        // the current row, or an end
+    bool noMatch_ = false;                // the last find met no row
+    Pending pending_ = Pending::None;     // a new row or an edit under way
+    std::vector<SqlValue> buffer_;        // that row's values, to be stored by Update
+    std::vector<bool> dirty_;             // the fields of the edit written since Edit
+    std::vector<SqlValue> lastAdded_;     // as the last new row was stored (empty before one)
+    std::int64_t editRowid_ = 0;          // the row the edit stores into
+    Criteria filter_;                     // what CreateDynaset() of this set applies
+    bool open_ = true;                    // false once closed, by itself or with its database
+    // The current row's stored values as last read.
+    struct CurrentRow {
+        Made made;
+        std::int64_t rowid = 0;
+        std::vector<SqlValue> values;
+    } current_;
+    // The fields last asked of RowsMeeting or TableRowsMeeting, as columns.
     FieldList fieldList_;
-    std::int64_t rowRowid_ = 0;
-    std::uint64_t rowGeneration_ = 0;
-    std::uint64_t rowSerial_ = 0;  // the transaction it was read in
-    bool rowCached_ = false;
-    // The first row as last found, and what it holds for.
+    // The first row as last found, while the set's bound and rows added are
+    // as they were then.
     struct FirstRow {
-        std::uint64_t serial = 0;  // the transaction it was found in; 0 for none
-        std::uint64_t generation = 0;
+        Made made;
         size_t added = 0;
         std::int64_t bound = 0;
         std::optional<Position> row;
