@@ -19,7 +19,7 @@ std::string joined(const std::vector<std::string>& cells) {
 
 }  // namespace
 
-Value storedOr(const Value& stored, const Value& whenNull) { return stored.isNull() ? whenNull : stored; }
+Value storedOr(const Value& stored, const char* whenNull) { return stored.isNull() ? Value(whenNull) : stored; }
 
 bool isNumericValue(const Value& v) {
     if (v.isNumber()) return true;

@@ -12,8 +12,8 @@
 
 namespace wb {
 
-// The stored value itself, or `whenNull` for a field without value.
-Value storedOr(const Value& stored, const Value& whenNull);
+// The stored value itself, or the text `whenNull` for a field without value.
+Value storedOr(const Value& stored, const char* whenNull);
 // A number, or a text that reads as a number as a whole.
 bool isNumericValue(const Value& v);
 // The leading-number parse of the element's text form (Null and Empty give 0),
