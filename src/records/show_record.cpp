@@ -190,13 +190,20 @@ std::array<const EquipmentRow*, count> firstOfEachRowNumber(const StoredRows& ro
     return first;
 }
 
+// The row's description, serial, weight and arm, each the stored value or
+// the empty text.
+void putStoredFields(const EquipmentRow& row, const EquipmentColumns& c, Value& desc, Value& serial, Value& weight,
+                     Value& arm) {
+    desc = storedOr(row[c.description], "");
+    serial = storedOr(row[c.serial], "");
+    weight = storedOr(row[c.weight], "");
+    arm = storedOr(row[c.arm], "");
+}
+
 // Puts the row into the change list's arrays and gives its grid row.
 std::vector<std::string> showChangeRow(Form1& f, const EquipmentRow& row, const EquipmentColumns& c, int i) {
     WorksheetState& ws = f.ws;
-    ws.ChangeDesc[i] = storedOr(row[c.description], "");
-    ws.ChangeSerial[i] = storedOr(row[c.serial], "");
-    ws.ChangeWeight[i] = storedOr(row[c.weight], "");
-    ws.ChangeArm[i] = storedOr(row[c.arm], "");
+    putStoredFields(row, c, ws.ChangeDesc[i], ws.ChangeSerial[i], ws.ChangeWeight[i], ws.ChangeArm[i]);
     ws.ChangeMoment[i] = productOrEmpty(ws.ChangeWeight[i], ws.ChangeArm[i]);
     const Value& install = row[c.install];
     const Value& remove = row[c.remove];
@@ -228,10 +235,7 @@ std::vector<std::string> showChangeRow(Form1& f, const EquipmentRow& row, const 
 // Puts the row into the equipment list's arrays and gives its grid row.
 std::vector<std::string> showListRow(Form1& f, const EquipmentRow& row, const EquipmentColumns& c, int i) {
     WorksheetState& ws = f.ws;
-    ws.ListDesc[i] = storedOr(row[c.description], "");
-    ws.ListSerial[i] = storedOr(row[c.serial], "");
-    ws.ListWeight[i] = storedOr(row[c.weight], "");
-    ws.ListArm[i] = storedOr(row[c.arm], "");
+    putStoredFields(row, c, ws.ListDesc[i], ws.ListSerial[i], ws.ListWeight[i], ws.ListArm[i]);
     return listRowCells(ws.ListDesc[i], ws.ListSerial[i], ws.ListWeight[i], ws.ListArm[i]);
 }
 
