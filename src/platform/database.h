@@ -230,11 +230,11 @@ public:
     // The rows of the table that meet `c`, whether this set lists them or
     // not (rows deleted since are not among them), each as the values of
     // `fields`; and for each of `within`, the places among them of the rows
-    // that RowsMeeting(c and that criterion) gives, in its order. One query,
-    // one reading of each row; the set stays as RowsMeeting leaves it. Fails
-    // as RowsMeeting does. A fast path for a RowsMeeting of each `within` and
-    // a query of the table; held equal to them by
-    // DynasetModel.TheEngineAnswersAsTheListModel.
+    // that RowsMeeting(c and that criterion and every one before it) gives,
+    // in its order: each criterion narrows the one before. One query, one
+    // reading of each row; the set stays as RowsMeeting leaves it. Fails as
+    // RowsMeeting does. A fast path for those RowsMeeting and a query of the
+    // table; held equal to them by DynasetModel.TheEngineAnswersAsTheListModel.
     struct TableRows {
         std::vector<std::vector<Value>> rows;
         std::vector<std::vector<std::size_t>> setRowsWithin;

@@ -252,13 +252,15 @@ bool hasNoRows(const std::shared_ptr<Recordset>& eq) {
 // rows read; and where the fields are among their values.
 struct ListedRows {
     StoredRows rows;
-    std::vector<std::size_t> forChangeList;     // rows numbered 0 to 29, change rows among them
+    std::vector<std::size_t> forChangeList;     // rows numbered 0 to 99; the change rows below 30 are shown
     std::vector<std::size_t> forEquipmentList;  // list rows numbered 0 to 99
     EquipmentColumns columns;
 };
 
-// The listing query's criteria beyond the key, by the list that reads the
-// rows meeting them.
+// The listing query's criteria beyond the key, each narrowing the one
+// before, by the list that reads the rows meeting them. Both lists' row
+// numbers lie below 100; the change list takes those below 30 as it shows
+// its rows.
 enum ListingWithin : std::size_t { kForChangeList, kForEquipmentList, kListingWithinCount };
 
 // Whether the boxes name the weighing exactly as its stored key does: the
@@ -284,8 +286,8 @@ bool readListing(Form1& f, ListedRows& listed) {
         if (!columns) throw RuntimeError(dberr::kItemNotFound, "Item not found in this collection.");
         static const std::vector<Criteria> within = [] {
             std::vector<Criteria> w(kListingWithinCount);
-            w[kForChangeList] = rowNumbersBelow(kChangeRows);
-            w[kForEquipmentList] = listRowsPastKey(kListRows);
+            w[kForChangeList] = rowNumbersBelow(kListRows);
+            w[kForEquipmentList] = listRowFlags();
             return w;
         }();
         Recordset::TableRows table =

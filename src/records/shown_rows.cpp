@@ -82,24 +82,18 @@ Criteria weighingRowsCriteria(const std::string& tail, const std::string& date, 
     return weighingKeyCriteria(tail, date).And(rowNumbersBelow(rowCount));
 }
 
-namespace {
 Criteria listRowFlags() {
     return Criteria("Install", Compare::Equal, Value::boolean(false))
         .And("Remove", Compare::Equal, Value::boolean(false))
         .And("Description", Compare::NotEqual, kPreviousEmpty);
 }
-}  // namespace
 
 Criteria tailListRowCriteria(const std::string& tail) {
     return Criteria("Tail", Compare::Equal, tail).And(listRowFlags());
 }
 
-Criteria listRowsPastKey(int rowCount) {
-    return rowNumbersBelow(rowCount).And(listRowFlags());
-}
-
 Criteria listRowsCriteria(const std::string& tail, const std::string& date, int rowCount) {
-    return weighingKeyCriteria(tail, date).And(listRowsPastKey(rowCount));
+    return weighingKeyCriteria(tail, date).And(rowNumbersBelow(rowCount)).And(listRowFlags());
 }
 
 }  // namespace wb

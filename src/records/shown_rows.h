@@ -53,8 +53,9 @@ bool isChangeRow(const Value& description, const Value& install, const Value& re
 Criteria weighingKeyCriteria(const std::string& tail, const std::string& date);
 // Row numbers that are numbers from 0 below `rowCount`.
 Criteria rowNumbersBelow(int rowCount);
-// What listRowsCriteria asks past the key.
-Criteria listRowsPastKey(int rowCount);
+// What listRowsCriteria asks past the key and the row number: Install and
+// Remove false, a description other than the marker.
+Criteria listRowFlags();
 // The rows of a weighing whose row number is a number from 0 below
 // `rowCount` (change rows among them). A row number that is not stored as a
 // number meets neither bound, as it meets no "RowNum = i".

@@ -684,8 +684,9 @@ private:
               }));
     }
 
-    // The table's rows meeting a criterion and, for each of two more, the
-    // set's rows among them as RowsMeeting of both would list them; the
+    // The table's rows meeting a criterion and, for each of two more, each
+    // narrowing the one before, the set's rows among them as RowsMeeting of
+    // all three so far would list them; the
     // table's rows are compared in sorted order, as their order is the set's
     // for its own rows only.
     void compareTableRowsMeeting(int k)
@@ -733,11 +734,13 @@ private:
                   std::vector<std::string> table, lists;
                   for (const Row& r : model_.rows)
                       if (meetsAll(r.values, c)) table.push_back(rowText(r.values));
-                  for (const ModelCriteria& w : within) {
+                  for (std::size_t w = 0; w < within.size(); ++w) {
                       std::string& list = lists.emplace_back();
                       for (const Place& p : m.list()) {
                           const Values& values = model_.find(p.seq)->values;
-                          if (meetsAll(values, c) && meetsAll(values, w)) list += rowText(values);
+                          bool meetsWithin = true;
+                          for (std::size_t v = 0; v <= w; ++v) meetsWithin = meetsWithin && meetsAll(values, within[v]);
+                          if (meetsAll(values, c) && meetsWithin) list += rowText(values);
                       }
                   }
                   return answer(table, lists);

@@ -612,16 +612,16 @@ Recordset::TableRows SqliteRecordset::TableRowsMeeting(const Criteria& c, const 
     std::vector<SqlCondition> withinSql;
     for (const Criteria& w : within) withinSql.push_back(compileCriteria(*table_, w));
     const FieldList& asked = fieldList(fields);
-    // The result columns: the row id; whether this set lists the row (below
-    // its bound and meeting its criterion); whether it meets each of
-    // `within`; then the fields asked. Each of those marks is 1 or 0 (a
-    // comparison with Null gives 0): as a CASE, SQLite tests it with jumps
-    // rather than computing every term's truth value.
-    constexpr int kRowidColumn = 0, kListedColumn = 1, kFirstWithinColumn = 2;
-    const int firstFieldColumn = kFirstWithinColumn + static_cast<int>(within.size());
-    auto mark = [](const std::string& sql) { return ", CASE WHEN " + sql + " THEN 1 ELSE 0 END"; };
-    std::string list = "rowid" + mark("+rowid <= ? AND (" + whereSql_.sql + ")");
-    for (const SqlCondition& w : withinSql) list += mark(w.sql);
+    // The result columns: the row id; 1 where this set lists the row (below
+    // its bound and meeting its criterion), else 0; how many of `within` the
+    // row meets one after the other, from the first on; then the fields
+    // asked. A CASE takes its ELSE for a comparison with Null, and SQLite
+    // tests it with jumps, stopping at the first criterion not met.
+    constexpr int kRowidColumn = 0, kListedColumn = 1, kWithinMetColumn = 2, kFirstFieldColumn = 3;
+    std::string withinMet = std::to_string(within.size());
+    for (std::size_t w = within.size(); w-- > 0;)
+        withinMet = "CASE WHEN " + withinSql[w].sql + " THEN " + withinMet + " ELSE " + std::to_string(w) + " END";
+    std::string list = "rowid, CASE WHEN +rowid <= ? AND (" + whereSql_.sql + ") THEN 1 ELSE 0 END, " + withinMet;
     if (!asked.sql.empty()) list += ", " + asked.sql;
     Statement& s = db_->statement("SELECT " + list + " FROM " + table_->quotedName() + " WHERE " + condition.sql +
                                   orderBySql());
@@ -637,16 +637,14 @@ Recordset::TableRows SqliteRecordset::TableRowsMeeting(const Criteria& c, const 
 
     // What the query says of row i besides its values.
     std::vector<std::int64_t> rowids;
-    using Marks = std::vector<unsigned char>;  // 1 or 0 a row (not vector<bool>, slow to fill)
-    Marks listed;                        // listed[i]: this set lists it
-    std::vector<Marks> meets(within.size());  // meets[w][i]: it meets within[w]
+    std::vector<unsigned char> listed;     // listed[i]: 1 where this set lists it
+    std::vector<std::size_t> withinMetBy;  // withinMetBy[i]: how many of `within` it meets in turn
     TableRows out;
-    auto marked = [&](int column) { return sqlite3_value_int64(s.columnValue(column)) != 0; };
     while (s.step()) {
         rowids.push_back(sqlite3_value_int64(s.columnValue(kRowidColumn)));
-        listed.push_back(marked(kListedColumn));
-        for (size_t w = 0; w < within.size(); ++w) meets[w].push_back(marked(kFirstWithinColumn + static_cast<int>(w)));
-        out.rows.push_back(readFields(s, firstFieldColumn, asked.columns));
+        listed.push_back(sqlite3_value_int64(s.columnValue(kListedColumn)) != 0);
+        withinMetBy.push_back(static_cast<std::size_t>(sqlite3_value_int64(s.columnValue(kWithinMetColumn))));
+        out.rows.push_back(readFields(s, kFirstFieldColumn, asked.columns));
     }
     s.reset();
     // As RowsMeeting lists them: the rows below the bound in the set's order,
@@ -659,11 +657,11 @@ Recordset::TableRows SqliteRecordset::TableRowsMeeting(const Criteria& c, const 
     for (size_t w = 0; w < within.size(); ++w) {
         std::vector<std::size_t>& places = out.setRowsWithin[w];
         for (size_t i = 0; i < rowids.size(); ++i) {
-            if (listed[i] && meets[w][i]) places.push_back(i);
+            if (listed[i] && withinMetBy[i] > w) places.push_back(i);
         }
         for (std::int64_t rowid : added_) {
             const auto found = placeOf.find(rowid);
-            if (found != placeOf.end() && meets[w][found->second]) places.push_back(found->second);
+            if (found != placeOf.end() && withinMetBy[found->second] > w) places.push_back(found->second);
         }
     }
     return out;
