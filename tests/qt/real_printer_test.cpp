@@ -243,7 +243,7 @@ int unmatched(const GreyPage& a, const GreyPage& b, int near) {
     return count;
 }
 
-// The three print buttons, the CG specification panel opened for the
+// The three print buttons, the SPECS panel opened for the
 // weight-and-balance report's; gives each document's title.
 std::vector<std::string> printThree(Form1& f, QtPrinter& printer) {
     std::vector<std::string> titles;
